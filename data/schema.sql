@@ -1,0 +1,76 @@
+-- The data file's tables. Widths are enforced here as well as by the store,
+-- so that no other writer can store a value the program would refuse.
+PRAGMA foreign_keys = OFF;
+
+CREATE TABLE "Ｔ言葉" (
+  "kid"    INTEGER PRIMARY KEY AUTOINCREMENT,
+  "言葉"   TEXT NOT NULL CHECK (length("言葉") <= 50),
+  "読み"   TEXT NOT NULL CHECK (length("読み") <= 50),
+  "品詞"   TEXT CHECK ("品詞" IS NULL OR length("品詞") <= 20),
+  "季語"   TEXT CHECK ("季語" IS NULL OR length("季語") <= 10),
+  "文字数" INTEGER NOT NULL,
+  "発音数" INTEGER NOT NULL CHECK ("発音数" BETWEEN -32768 AND 32767)
+);
+-- PrimaryKey: a word is the pair (reading, writing); rows read through it
+-- come in reading order, then writing order.
+CREATE UNIQUE INDEX "PrimaryKey" ON "Ｔ言葉" ("読み", "言葉");
+-- The computer's word choice: head kana, length, part of speech.
+CREATE INDEX "Ｔ言葉_頭" ON "Ｔ言葉" (substr("読み", 1, 1), "文字数", "品詞");
+-- The haiku word draw: sound count, season word, part of speech.
+CREATE INDEX "Ｔ言葉_音" ON "Ｔ言葉" ("発音数", "季語", "品詞");
+
+CREATE TABLE "Ｔしりとり今回" (
+  "言葉" TEXT NOT NULL,
+  "読み" TEXT NOT NULL,
+  "回数" INTEGER,
+  "名前" TEXT,
+  PRIMARY KEY ("読み", "言葉")
+);
+
+CREATE TABLE "Ｔ環境" (
+  "キー" TEXT NOT NULL PRIMARY KEY,
+  "内容" TEXT
+);
+
+CREATE TABLE "Ｔ環境オリジナル" (
+  "キー" TEXT NOT NULL PRIMARY KEY,
+  "内容" TEXT
+);
+
+CREATE TABLE "Ｔ開始時画面" (
+  "画面名" TEXT,
+  "表示順" INTEGER
+);
+
+CREATE TABLE "Ｔ品詞" (
+  "品詞"   TEXT,
+  "表示順" INTEGER
+);
+
+CREATE TABLE "Ｔ季語指定" (
+  "季語"   TEXT,
+  "表示順" INTEGER
+);
+
+CREATE TABLE "Ｔ俳句１段落方法" (
+  "俳句方法" TEXT,
+  "表示順"   INTEGER
+);
+
+CREATE TABLE "Ｔ俳句２段落方法" (
+  "俳句方法" TEXT,
+  "表示順"   INTEGER
+);
+
+CREATE TABLE "Ｔ俳句３段落方法" (
+  "俳句方法" TEXT,
+  "表示順"   INTEGER,
+  "助詞入り" INTEGER NOT NULL DEFAULT 0
+);
+
+-- The season words offered on the registration screen: "(なし)" and the
+-- seasons, without "(無視)", which only composing understands.
+CREATE VIEW "Ｑ季語" AS
+  SELECT "季語", "表示順" FROM "Ｔ季語指定"
+  WHERE "季語" <> '(無視)'
+  ORDER BY "表示順";

@@ -1,0 +1,94 @@
+// The screen runtime: screens are loaded once without being shown, shown and
+// hidden by name, and unloaded when their window is closed. The runtime, not
+// the window system, decides when a screen's activate step runs, so that it
+// behaves the same under every platform and in tests.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "shell/app_context.h"
+
+namespace wadorimina::shell {
+
+class Screen : public QWidget {
+  Q_OBJECT
+
+ public:
+  // form_name is the program's name for the screen ("frmShiri"); caption is
+  // its window title ("ワドリミナ　（しりとり）").
+  Screen(AppContext& app, const QString& form_name, const QString& caption);
+  ~Screen() override;
+
+  const QString& FormName() const { return form_name_; }
+  QString Caption() const { return windowTitle(); }
+
+  // Places the window in the middle of the screen.
+  void CentreOnScreen();
+
+ protected:
+  friend class ScreenRuntime;
+  // Runs once, when the runtime loads the screen (before any showing).
+  virtual void OnLoad() {}
+  // Runs each time the screen becomes the program's active screen: when it
+  // is shown, when a screen that covered it is hidden or closed, and when the
+  // user switches to its window. Not when a message box closes.
+  virtual void OnActivate() {}
+  // Runs when the screen is unloaded: its window closed with its own close
+  // control, or the program unloading every screen at shut-down.
+  virtual void OnUnload() {}
+
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+  AppContext& app_;
+
+ private:
+  QString form_name_;
+};
+
+class ScreenRuntime {
+ public:
+  using Factory = std::function<Screen*(AppContext&)>;
+
+  explicit ScreenRuntime(AppContext& app);
+  ~ScreenRuntime();
+
+  // The factory builds the screen's controls; the runtime then runs OnLoad.
+  void Register(const QString& form_name, Factory factory);
+  bool IsRegistered(const QString& form_name) const;
+
+  // Loads the screen if it is not loaded (running OnLoad) and returns it.
+  Screen* Load(const QString& form_name);
+  template <class T>
+  T* Get(const QString& form_name) {
+    return static_cast<T*>(Load(form_name));
+  }
+  // The loaded screen, or nullptr; never loads.
+  Screen* Find(const QString& form_name) const;
+
+  // Show loads first when needed; the shown screen becomes active.
+  void Show(const QString& form_name);
+  void Hide(const QString& form_name);
+  // Runs OnUnload and destroys the screen; a later Load builds it anew.
+  void Unload(const QString& form_name);
+
+  bool IsLoaded(const QString& form_name) const;
+  bool IsVisible(const QString& form_name) const;
+  // In load order.
+  std::vector<Screen*> Loaded() const;
+  Screen* Active() const;
+
+ private:
+  friend class Screen;
+  struct Impl;
+  Impl* impl_;
+};
+
+// The screen name of a caption: its characters from position 8 (from 1) on,
+// less the last; a caption shorter than 8 characters is its own name.
+QString ScreenNameOfCaption(const QString& caption);
+
+}  // namespace wadorimina::shell

@@ -1,0 +1,145 @@
+#include "store/settings.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "store/word_records.h"
+
+namespace wadorimina::store {
+namespace {
+
+enum class Kind { kText, kNumber, kBool, kTextKeepEmpty };
+
+struct Field {
+  std::string_view key;
+  Kind kind;
+  std::string Settings::*text = nullptr;
+  std::int16_t Settings::*number = nullptr;
+  bool Settings::*flag = nullptr;
+  std::int16_t built_in = 0;
+};
+
+// Walked in kSettingKeys order (Forget and NounOnly after the haiku keys).
+const std::array<Field, 18>& Fields() {
+  static const std::array<Field, 18> kFields = {{
+      {kSettingKeys[0], Kind::kText, &Settings::MyName},
+      {kSettingKeys[1], Kind::kText, &Settings::YourName},
+      {kSettingKeys[2], Kind::kNumber, nullptr, &Settings::CntCapital, nullptr,
+       kBuiltInCntCapital},
+      {kSettingKeys[3], Kind::kBool, nullptr, nullptr, &Settings::Saki},
+      {kSettingKeys[4], Kind::kNumber, nullptr, &Settings::Limit, nullptr,
+       kBuiltInLimit},
+      {kSettingKeys[5], Kind::kBool, nullptr, nullptr, &Settings::SaySame},
+      {kSettingKeys[6], Kind::kBool, nullptr, nullptr, &Settings::Say_N},
+      {kSettingKeys[7], Kind::kBool, nullptr, nullptr, &Settings::SayMoji},
+      {kSettingKeys[8], Kind::kText, &Settings::HaikuMae},
+      {kSettingKeys[9], Kind::kText, &Settings::HaikuNaka},
+      {kSettingKeys[10], Kind::kText, &Settings::HaikuAto},
+      {kSettingKeys[11], Kind::kText, &Settings::MaeKigo},
+      {kSettingKeys[12], Kind::kText, &Settings::NakaKigo},
+      {kSettingKeys[13], Kind::kText, &Settings::AtoKigo},
+      {kSettingKeys[14], Kind::kBool, nullptr, nullptr, &Settings::Forget},
+      {kSettingKeys[15], Kind::kBool, nullptr, nullptr, &Settings::NounOnly},
+      {kSettingKeys[16], Kind::kTextKeepEmpty, &Settings::LastControl},
+      {kSettingKeys[17], Kind::kTextKeepEmpty, &Settings::StartForm},
+  }};
+  return kFields;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string BoolText(bool value) { return value ? "True" : "False"; }
+
+bool ParseBool(const Text& text) {
+  if (!text) return false;
+  const std::string t = Lower(TrimBlanks(*text));
+  return t == "true" || t == "-1" || t == "1";
+}
+
+std::optional<std::int16_t> ParseInt16(const Text& text) {
+  if (!text) return std::nullopt;
+  std::string t = TrimBlanks(*text);
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  int value = 0;
+  const char* end = t.data() + t.size();
+  auto [ptr, ec] = std::from_chars(t.data(), end, value);
+  if (t.empty() || ec != std::errc() || ptr != end || value < -32768 ||
+      value > 32767) {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(value);
+}
+
+int BoolToBit(std::optional<bool> value) { return value.value_or(false) ? 1 : 0; }
+
+bool BitToBool(int value) { return value == 1; }
+
+std::string ReadDefaultSetting(Store& store, std::string_view key) {
+  const std::optional<Text> row = store.FindDefaultSetting(key);
+  return row && *row ? **row : std::string();
+}
+
+void LoadSettings(Store& store, Settings& settings) {
+  store.Transact([&] {
+    for (const Field& f : Fields()) {
+      std::optional<Text> row = store.FindSetting(f.key);
+      if (!row) {
+        std::string text = f.key == kSettingKeys[0]   ? std::string(kDefaultMyName)
+                           : f.key == kSettingKeys[1] ? std::string(kDefaultYourName)
+                                                      : ReadDefaultSetting(store, f.key);
+        if (f.kind == Kind::kNumber) {
+          text = std::to_string(ParseInt16(text).value_or(f.built_in));
+        }
+        store.AddSetting(f.key, text);
+        row = Text(text);
+      }
+      switch (f.kind) {
+        case Kind::kText:
+        case Kind::kTextKeepEmpty:
+          settings.*f.text = row->value_or("");
+          break;
+        case Kind::kNumber:
+          settings.*f.number = ParseInt16(*row).value_or(f.built_in);
+          break;
+        case Kind::kBool:
+          settings.*f.flag = ParseBool(*row);
+          break;
+      }
+    }
+  });
+}
+
+void SaveSettings(Store& store, const Settings& settings) {
+  store.Transact([&] {
+    for (const Field& f : Fields()) {
+      if (!store.FindSetting(f.key)) continue;
+      switch (f.kind) {
+        case Kind::kText:
+          if ((settings.*f.text).empty()) {
+            store.DeleteSetting(f.key);
+          } else {
+            store.UpdateSetting(f.key, settings.*f.text);
+          }
+          break;
+        case Kind::kTextKeepEmpty:
+          store.UpdateSetting(f.key, settings.*f.text);
+          break;
+        case Kind::kNumber:
+          store.UpdateSetting(f.key, std::to_string(settings.*f.number));
+          break;
+        case Kind::kBool:
+          store.UpdateSetting(f.key, BoolText(settings.*f.flag));
+          break;
+      }
+    }
+  });
+}
+
+}  // namespace wadorimina::store

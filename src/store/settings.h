@@ -1,0 +1,65 @@
+// The settings record and its table Ｔ環境, with defaults from Ｔ環境オリジナル.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "store/store.h"
+
+namespace wadorimina::store {
+
+struct Settings {
+  std::string MyName;
+  std::string YourName;
+  std::int16_t CntCapital = 0;
+  bool Saki = false;
+  std::int16_t Limit = 100;
+  bool SaySame = false;
+  bool Say_N = false;
+  bool SayMoji = false;
+  bool Forget = false;
+  bool NounOnly = false;
+  std::string HaikuMae;
+  std::string HaikuNaka;
+  std::string HaikuAto;
+  std::string MaeKigo;
+  std::string NakaKigo;
+  std::string AtoKigo;
+  std::string LastControl;
+  std::string StartForm;
+};
+
+// The keys in the order both LoadSettings and SaveSettings walk them.
+inline constexpr std::array<std::string_view, 18> kSettingKeys = {
+    "ぼくの名前", "きみの名前", "言葉の文字数", "先攻", "何回続ける",
+    "同じ言葉を言う", "んを言う", "文字数外を言う", "俳句１段落",
+    "俳句２段落", "俳句３段落", "俳句１季語", "俳句２季語", "俳句３季語",
+    "言葉を覚えない", "名詞しか言わない", "最終コントロール", "開始時画面"};
+
+inline constexpr std::string_view kDefaultMyName = "ぽりん";
+inline constexpr std::string_view kDefaultYourName = "ぱむ";
+// Used when neither table holds a number for the key.
+inline constexpr std::int16_t kBuiltInCntCapital = 0;
+inline constexpr std::int16_t kBuiltInLimit = 100;
+
+// Fills every field, adding a row with its default for every missing key.
+void LoadSettings(Store& store, Settings& settings);
+// Writes every field into the rows that exist; an empty name, haiku method
+// or haiku season word deletes its row. Never adds a row.
+void SaveSettings(Store& store, const Settings& settings);
+// 内容 of the key in Ｔ環境オリジナル, "" when there is none (or Null).
+std::string ReadDefaultSetting(Store& store, std::string_view key);
+
+int BoolToBit(std::optional<bool> value);
+bool BitToBool(int value);
+
+// The stored text forms; ParseBool also reads -1/0/1 and any case of
+// true/false, and Null or anything else as false.
+std::string BoolText(bool value);
+bool ParseBool(const Text& text);
+// Decimal digits (optionally signed, blanks around) within 16 bits.
+std::optional<std::int16_t> ParseInt16(const Text& text);
+
+}  // namespace wadorimina::store

@@ -1,0 +1,584 @@
+#include "store/store.h"
+
+#include <sqlite3.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <array>
+#include <filesystem>
+#include <utility>
+
+#include "reading/utf8.h"
+#include "store/schema.h"
+#include "store/word_index.h"
+
+namespace wadorimina::store {
+namespace {
+
+// A second program holding the file is waited for this long before an
+// operation reports failure.
+constexpr int kBusyTimeoutMs = 3000;
+
+struct TableSpec {
+  const char* name;
+  std::vector<const char*> columns;
+};
+
+const std::array<TableSpec, 11>& RequiredSchema() {
+  static const std::array<TableSpec, 11> kSchema = {{
+      {"Ｔ言葉", {"言葉", "読み", "品詞", "季語", "文字数", "発音数", "kid"}},
+      {"Ｔしりとり今回", {"言葉", "読み", "回数", "名前"}},
+      {"Ｔ環境", {"キー", "内容"}},
+      {"Ｔ環境オリジナル", {"キー", "内容"}},
+      {"Ｔ開始時画面", {"画面名", "表示順"}},
+      {"Ｔ品詞", {"品詞", "表示順"}},
+      {"Ｑ季語", {"季語"}},
+      {"Ｔ俳句１段落方法", {"俳句方法", "表示順"}},
+      {"Ｔ俳句２段落方法", {"俳句方法", "表示順"}},
+      {"Ｔ俳句３段落方法", {"俳句方法", "表示順", "助詞入り"}},
+      {"Ｔ季語指定", {"季語", "表示順"}},
+  }};
+  return kSchema;
+}
+
+OpenError ErrorFrom(const std::string& path, const SQLite::Exception& e) {
+  const int code = e.getErrorCode() & 0xFF;
+  OpenErrorKind kind = OpenErrorKind::kOther;
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
+    kind = OpenErrorKind::kNotDataFile;
+  } else if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+    kind = OpenErrorKind::kBusy;
+  } else if (code == SQLITE_CANTOPEN) {
+    kind = OpenErrorKind::kMissing;
+  }
+  return {kind, path, e.what()};
+}
+
+void BindText(SQLite::Statement& q, int index, const Text& value) {
+  if (value) {
+    q.bind(index, *value);
+  } else {
+    q.bind(index);
+  }
+}
+
+Text ColumnText(const SQLite::Column& c) {
+  if (c.isNull()) return std::nullopt;
+  return c.getString();
+}
+
+bool Fits(const Text& value, int width) {
+  return !value || reading::CharCount(*value) <= static_cast<std::size_t>(width);
+}
+
+constexpr const char* kWordColumns =
+    "kid, 言葉, 読み, 品詞, 季語, 文字数, 発音数";
+
+WordRow ReadWordRow(SQLite::Statement& q) {
+  WordRow row;
+  row.kid = q.getColumn(0).getInt64();
+  row.word = q.getColumn(1).getString();
+  row.reading = q.getColumn(2).getString();
+  row.part_of_speech = ColumnText(q.getColumn(3));
+  row.season_word = ColumnText(q.getColumn(4));
+  row.chars = q.getColumn(5).getInt();
+  row.sounds = q.getColumn(6).getInt();
+  return row;
+}
+
+const char* ListSql(ListTable table) {
+  switch (table) {
+    case ListTable::kStartScreens:
+      return "SELECT 画面名 FROM Ｔ開始時画面 ORDER BY 表示順";
+    case ListTable::kPartsOfSpeech:
+      return "SELECT 品詞 FROM Ｔ品詞 ORDER BY 表示順";
+    case ListTable::kSeasonWords:
+      return "SELECT 季語 FROM Ｑ季語";
+    case ListTable::kSeasonChoices:
+      return "SELECT 季語 FROM Ｔ季語指定 ORDER BY 表示順";
+    case ListTable::kHaikuMethods1:
+      return "SELECT 俳句方法 FROM Ｔ俳句１段落方法 ORDER BY 表示順";
+    case ListTable::kHaikuMethods2:
+      return "SELECT 俳句方法 FROM Ｔ俳句２段落方法 ORDER BY 表示順";
+    case ListTable::kHaikuMethods3:
+      return "SELECT 俳句方法 FROM Ｔ俳句３段落方法 ORDER BY 表示順";
+  }
+  return "";
+}
+
+const char* ListInsertSql(ListTable table) {
+  switch (table) {
+    case ListTable::kStartScreens:
+      return "INSERT INTO Ｔ開始時画面 (画面名, 表示順) VALUES (?1, ?2)";
+    case ListTable::kPartsOfSpeech:
+      return "INSERT INTO Ｔ品詞 (品詞, 表示順) VALUES (?1, ?2)";
+    case ListTable::kSeasonWords:
+    case ListTable::kSeasonChoices:
+      return "INSERT INTO Ｔ季語指定 (季語, 表示順) VALUES (?1, ?2)";
+    case ListTable::kHaikuMethods1:
+      return "INSERT INTO Ｔ俳句１段落方法 (俳句方法, 表示順) VALUES (?1, ?2)";
+    case ListTable::kHaikuMethods2:
+      return "INSERT INTO Ｔ俳句２段落方法 (俳句方法, 表示順) VALUES (?1, ?2)";
+    case ListTable::kHaikuMethods3:
+      return "INSERT INTO Ｔ俳句３段落方法 (俳句方法, 表示順, 助詞入り) "
+             "VALUES (?1, ?2, ?3)";
+  }
+  return "";
+}
+
+// The WHERE clause of a shiritori draw; parameters ?1 head, ?2 and ?3 the
+// length bounds.
+std::string ShiritoriWhere(const ShiritoriFilter& f) {
+  std::string sql = " WHERE ";
+  if (f.head) sql += "substr(読み, 1, 1) = ?1 AND ";
+  sql += "文字数 BETWEEN ?2 AND ?3";
+  if (f.noun_only) sql += " AND (instr(品詞, '名詞') <> 0 OR instr(品詞, '固有') <> 0)";
+  return sql;
+}
+
+// ?1 sounds, ?2 the named season word.
+std::string HaikuWhere(const HaikuFilter& f) {
+  std::string sql = " WHERE 発音数 = ?1";
+  if (f.season_choice == "(なし)") {
+    sql += " AND 季語 IS NULL";
+  } else if (f.season_choice != "(無視)") {
+    sql += " AND 季語 = ?2";
+  }
+  if (f.after_particle) sql += " AND (品詞 <> '独立語' OR 品詞 IS NULL)";
+  return sql;
+}
+
+}  // namespace
+
+std::string OpenErrorMessage(const OpenError& error) {
+  std::string reason;
+  switch (error.kind) {
+    case OpenErrorKind::kMissing:
+      reason = "ファイルが見つかりません。";
+      break;
+    case OpenErrorKind::kNotDataFile:
+      reason = "データファイルではないか、こわれています。";
+      break;
+    case OpenErrorKind::kSchema:
+      reason = "データファイルに「" + error.detail + "」がありません。";
+      break;
+    case OpenErrorKind::kBusy:
+      reason = "ほかのプログラムが使っています。しばらくしてからやり直してください。";
+      break;
+    case OpenErrorKind::kOther:
+      reason = "開けませんでした（" + error.detail + "）。";
+      break;
+  }
+  return "データファイルを開けません。\r" + error.path + "\r" + reason;
+}
+
+Store::Store(std::string path, std::unique_ptr<SQLite::Database> db)
+    : path_(std::move(path)), db_(std::move(db)) {}
+
+Store::~Store() = default;
+
+void Store::Configure() {
+  db_->setBusyTimeout(kBusyTimeoutMs);
+  // WAL with synchronous NORMAL: a committed write survives the program
+  // being killed, and the file is never left half-written, without a flush
+  // per write.
+  db_->exec("PRAGMA journal_mode = WAL");
+  db_->exec("PRAGMA synchronous = NORMAL");
+}
+
+std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
+    const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    return OpenError{OpenErrorKind::kMissing, path, ""};
+  }
+  try {
+    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE,
+                                                 kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db->getHandle(), "main") == 1) {
+      return OpenError{OpenErrorKind::kOther, path, "書き込みできません"};
+    }
+    for (const TableSpec& table : RequiredSchema()) {
+      SQLite::Statement q(*db, "SELECT name FROM pragma_table_info(?1)");
+      q.bind(1, table.name);
+      std::vector<std::string> have;
+      while (q.executeStep()) have.push_back(q.getColumn(0).getString());
+      if (have.empty()) {
+        return OpenError{OpenErrorKind::kSchema, path, table.name};
+      }
+      for (const char* column : table.columns) {
+        if (std::find(have.begin(), have.end(), column) == have.end()) {
+          return OpenError{OpenErrorKind::kSchema, path,
+                           std::string(table.name) + "." + column};
+        }
+      }
+    }
+    std::unique_ptr<Store> store(new Store(path, std::move(db)));
+    store->Configure();
+    return store;
+  } catch (const SQLite::Exception& e) {
+    return ErrorFrom(path, e);
+  }
+}
+
+std::variant<std::unique_ptr<Store>, OpenError> Store::Create(
+    const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    return OpenError{OpenErrorKind::kOther, path, "すでにあります"};
+  }
+  try {
+    auto db = std::make_unique<SQLite::Database>(
+        path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs);
+    db->exec(kSchemaSql);
+    std::unique_ptr<Store> store(new Store(path, std::move(db)));
+    store->Configure();
+    return store;
+  } catch (const SQLite::Exception& e) {
+    return ErrorFrom(path, e);
+  }
+}
+
+bool Store::Transact(const std::function<void()>& body) {
+  try {
+    SQLite::Transaction transaction(*db_);
+    body();
+    transaction.commit();
+    return true;
+  } catch (...) {
+    // The index may hold rows that the rollback took away.
+    ForgetIndex();
+    return false;
+  }
+}
+
+// --- Ｔ言葉 ---
+
+std::optional<WordRow> Store::FindWord(std::string_view reading,
+                                       std::string_view word) {
+  SQLite::Statement q(*db_, std::string("SELECT ") + kWordColumns +
+                                " FROM Ｔ言葉 WHERE 読み = ?1 AND 言葉 = ?2");
+  q.bind(1, std::string(reading));
+  q.bind(2, std::string(word));
+  if (!q.executeStep()) return std::nullopt;
+  return ReadWordRow(q);
+}
+
+std::optional<WordRow> Store::FindWordByKid(Kid kid) {
+  SQLite::Statement q(
+      *db_, std::string("SELECT ") + kWordColumns + " FROM Ｔ言葉 WHERE kid = ?1");
+  q.bind(1, static_cast<std::int64_t>(kid));
+  if (!q.executeStep()) return std::nullopt;
+  return ReadWordRow(q);
+}
+
+WriteResult Store::PutWord(std::string_view word, std::string_view reading,
+                           const Text& part_of_speech, const Text& season_word,
+                           int chars, int sounds) {
+  if (!Fits(std::string(word), kWordWidth) ||
+      !Fits(std::string(reading), kReadingWidth) ||
+      !Fits(part_of_speech, kPartOfSpeechWidth) ||
+      !Fits(season_word, kSeasonWordWidth)) {
+    return WriteResult::kTooLong;
+  }
+  try {
+    const std::optional<WordRow> old = FindWord(reading, word);
+    Kid kid;
+    if (old) {
+      SQLite::Statement q(*db_,
+                          "UPDATE Ｔ言葉 SET 品詞 = ?1, 季語 = ?2, 文字数 = ?3, "
+                          "発音数 = ?4 WHERE kid = ?5");
+      BindText(q, 1, part_of_speech);
+      BindText(q, 2, season_word);
+      q.bind(3, chars);
+      q.bind(4, sounds);
+      q.bind(5, static_cast<std::int64_t>(old->kid));
+      q.exec();
+      kid = old->kid;
+    } else {
+      SQLite::Statement q(*db_,
+                          "INSERT INTO Ｔ言葉 (言葉, 読み, 品詞, 季語, 文字数, "
+                          "発音数) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+      q.bind(1, std::string(word));
+      q.bind(2, std::string(reading));
+      BindText(q, 3, part_of_speech);
+      BindText(q, 4, season_word);
+      q.bind(5, chars);
+      q.bind(6, sounds);
+      q.exec();
+      kid = db_->getLastInsertRowid();
+    }
+    if (index_) {
+      if (old) {
+        index_->Remove(MakeIndexedWord(old->kid, old->reading, old->chars,
+                                       old->sounds, old->part_of_speech,
+                                       old->season_word));
+      }
+      index_->Add(MakeIndexedWord(kid, std::string(reading), chars, sounds,
+                                  part_of_speech, season_word));
+    }
+    return old ? WriteResult::kChanged : WriteResult::kAdded;
+  } catch (const SQLite::Exception&) {
+    ForgetIndex();
+    return WriteResult::kFailed;
+  }
+}
+
+bool Store::DeleteWord(std::string_view reading, std::string_view word) {
+  try {
+    const std::optional<WordRow> old = FindWord(reading, word);
+    if (!old) return false;
+    SQLite::Statement q(*db_, "DELETE FROM Ｔ言葉 WHERE kid = ?1");
+    q.bind(1, static_cast<std::int64_t>(old->kid));
+    q.exec();
+    if (index_) {
+      index_->Remove(MakeIndexedWord(old->kid, old->reading, old->chars,
+                                     old->sounds, old->part_of_speech,
+                                     old->season_word));
+    }
+    return true;
+  } catch (const SQLite::Exception&) {
+    ForgetIndex();
+    return false;
+  }
+}
+
+bool Store::DeleteAllWords() {
+  ForgetIndex();
+  try {
+    db_->exec("DELETE FROM Ｔ言葉");
+    return true;
+  } catch (const SQLite::Exception&) {
+    return false;
+  }
+}
+
+std::int64_t Store::CountWords() {
+  return db_->execAndGet("SELECT count(*) FROM Ｔ言葉").getInt64();
+}
+
+void Store::ForEachWord(const std::function<void(const WordRow&)>& visit) {
+  SQLite::Statement q(*db_, std::string("SELECT ") + kWordColumns +
+                                " FROM Ｔ言葉 ORDER BY 読み, 言葉");
+  while (q.executeStep()) visit(ReadWordRow(q));
+}
+
+std::vector<WordRow> Store::WordsWithReading(std::string_view reading) {
+  SQLite::Statement q(*db_, std::string("SELECT ") + kWordColumns +
+                                " FROM Ｔ言葉 WHERE 読み = ?1 ORDER BY 言葉");
+  q.bind(1, std::string(reading));
+  std::vector<WordRow> rows;
+  while (q.executeStep()) rows.push_back(ReadWordRow(q));
+  return rows;
+}
+
+// --- the index behind the draws ---
+
+void Store::ForgetIndex() {
+  index_.reset();
+  index_data_version_ = -1;
+}
+
+WordIndex& Store::Index() {
+  // data_version moves only when another connection commits; this
+  // connection's own writes keep the index up to date as they go.
+  const std::int64_t version =
+      db_->execAndGet("PRAGMA data_version").getInt64();
+  if (index_ && version == index_data_version_) return *index_;
+  auto index = std::make_unique<WordIndex>();
+  SQLite::Statement q(*db_,
+                      "SELECT kid, 読み, 文字数, 発音数, 品詞, 季語 FROM Ｔ言葉");
+  while (q.executeStep()) {
+    index->Add(MakeIndexedWord(q.getColumn(0).getInt64(),
+                               q.getColumn(1).getString(),
+                               q.getColumn(2).getInt(), q.getColumn(3).getInt(),
+                               ColumnText(q.getColumn(4)),
+                               ColumnText(q.getColumn(5))));
+  }
+  index_ = std::move(index);
+  index_data_version_ = version;
+  return *index_;
+}
+
+std::int64_t Store::CountShiritoriWords(const ShiritoriFilter& filter) {
+  return Index().CountShiritori(filter);
+}
+
+std::optional<Kid> Store::ShiritoriWordAt(const ShiritoriFilter& filter,
+                                          std::int64_t k) {
+  return Index().ShiritoriAt(filter, k);
+}
+
+std::int64_t Store::CountHaikuWords(const HaikuFilter& filter) {
+  return Index().CountHaiku(filter);
+}
+
+std::optional<Kid> Store::HaikuWordAt(const HaikuFilter& filter,
+                                      std::int64_t k) {
+  return Index().HaikuAt(filter, k);
+}
+
+std::vector<Kid> Store::ShiritoriWordsBySql(const ShiritoriFilter& filter) {
+  SQLite::Statement q(*db_, "SELECT kid FROM Ｔ言葉" + ShiritoriWhere(filter));
+  if (filter.head) q.bind(1, *filter.head);
+  q.bind(2, filter.min_chars);
+  q.bind(3, filter.max_chars);
+  std::vector<Kid> kids;
+  while (q.executeStep()) kids.push_back(q.getColumn(0).getInt64());
+  return kids;
+}
+
+std::vector<Kid> Store::HaikuWordsBySql(const HaikuFilter& filter) {
+  SQLite::Statement q(*db_, "SELECT kid FROM Ｔ言葉" + HaikuWhere(filter));
+  q.bind(1, filter.sounds);
+  if (filter.season_choice != "(なし)" && filter.season_choice != "(無視)") {
+    q.bind(2, filter.season_choice);
+  }
+  std::vector<Kid> kids;
+  while (q.executeStep()) kids.push_back(q.getColumn(0).getInt64());
+  return kids;
+}
+
+// --- Ｔしりとり今回 ---
+
+bool Store::ClearHistory() {
+  try {
+    db_->exec("DELETE FROM Ｔしりとり今回");
+    return true;
+  } catch (const SQLite::Exception&) {
+    return false;
+  }
+}
+
+std::optional<HistoryRow> Store::FindHistory(std::string_view reading,
+                                             std::string_view word) {
+  SQLite::Statement q(*db_,
+                      "SELECT 言葉, 読み, 回数, 名前 FROM Ｔしりとり今回 "
+                      "WHERE 読み = ?1 AND 言葉 = ?2");
+  q.bind(1, std::string(reading));
+  q.bind(2, std::string(word));
+  if (!q.executeStep()) return std::nullopt;
+  return HistoryRow{q.getColumn(0).getString(), q.getColumn(1).getString(),
+                    q.getColumn(2).getInt(),
+                    ColumnText(q.getColumn(3)).value_or("")};
+}
+
+bool Store::AddHistory(std::string_view word, std::string_view reading,
+                       int turn, std::string_view name) {
+  try {
+    SQLite::Statement q(*db_,
+                        "INSERT INTO Ｔしりとり今回 (言葉, 読み, 回数, 名前) "
+                        "VALUES (?1, ?2, ?3, ?4)");
+    q.bind(1, std::string(word));
+    q.bind(2, std::string(reading));
+    q.bind(3, turn);
+    q.bind(4, std::string(name));
+    q.exec();
+    return true;
+  } catch (const SQLite::Exception&) {
+    return false;
+  }
+}
+
+std::vector<HistoryRow> Store::History() {
+  SQLite::Statement q(*db_,
+                      "SELECT 言葉, 読み, 回数, 名前 FROM Ｔしりとり今回 "
+                      "ORDER BY 回数");
+  std::vector<HistoryRow> rows;
+  while (q.executeStep()) {
+    rows.push_back({q.getColumn(0).getString(), q.getColumn(1).getString(),
+                    q.getColumn(2).getInt(),
+                    ColumnText(q.getColumn(3)).value_or("")});
+  }
+  return rows;
+}
+
+// --- Ｔ環境 and Ｔ環境オリジナル ---
+
+std::optional<Text> Store::FindSetting(std::string_view key) {
+  SQLite::Statement q(*db_, "SELECT 内容 FROM Ｔ環境 WHERE キー = ?1");
+  q.bind(1, std::string(key));
+  if (!q.executeStep()) return std::nullopt;
+  return ColumnText(q.getColumn(0));
+}
+
+std::optional<Text> Store::FindDefaultSetting(std::string_view key) {
+  SQLite::Statement q(*db_, "SELECT 内容 FROM Ｔ環境オリジナル WHERE キー = ?1");
+  q.bind(1, std::string(key));
+  if (!q.executeStep()) return std::nullopt;
+  return ColumnText(q.getColumn(0));
+}
+
+bool Store::AddSetting(std::string_view key, const Text& value) {
+  SQLite::Statement q(*db_, "INSERT INTO Ｔ環境 (キー, 内容) VALUES (?1, ?2)");
+  q.bind(1, std::string(key));
+  BindText(q, 2, value);
+  return q.exec() == 1;
+}
+
+bool Store::UpdateSetting(std::string_view key, const Text& value) {
+  SQLite::Statement q(*db_, "UPDATE Ｔ環境 SET 内容 = ?2 WHERE キー = ?1");
+  q.bind(1, std::string(key));
+  BindText(q, 2, value);
+  return q.exec() == 1;
+}
+
+bool Store::DeleteSetting(std::string_view key) {
+  SQLite::Statement q(*db_, "DELETE FROM Ｔ環境 WHERE キー = ?1");
+  q.bind(1, std::string(key));
+  return q.exec() == 1;
+}
+
+bool Store::PutDefaultSetting(std::string_view key, const Text& value) {
+  SQLite::Statement q(
+      *db_, "INSERT OR REPLACE INTO Ｔ環境オリジナル (キー, 内容) VALUES (?1, ?2)");
+  q.bind(1, std::string(key));
+  BindText(q, 2, value);
+  return q.exec() == 1;
+}
+
+// --- the lists ---
+
+std::vector<Text> Store::ReadList(ListTable table) {
+  SQLite::Statement q(*db_, ListSql(table));
+  std::vector<Text> rows;
+  while (q.executeStep()) rows.push_back(ColumnText(q.getColumn(0)));
+  return rows;
+}
+
+std::vector<Text> Store::HaikuMethods(int segment, bool particle_only) {
+  std::string sql = "SELECT 俳句方法 FROM ";
+  sql += segment == 1 ? "Ｔ俳句１段落方法" : segment == 2 ? "Ｔ俳句２段落方法"
+                                                         : "Ｔ俳句３段落方法";
+  sql += " WHERE 俳句方法 <> '適当'";
+  if (segment == 3 && particle_only) sql += " AND 助詞入り";
+  sql += " ORDER BY 表示順";
+  SQLite::Statement q(*db_, sql);
+  std::vector<Text> rows;
+  while (q.executeStep()) rows.push_back(ColumnText(q.getColumn(0)));
+  return rows;
+}
+
+bool Store::AddListRow(ListTable table, const Text& value, int order,
+                       bool particle) {
+  SQLite::Statement q(*db_, ListInsertSql(table));
+  BindText(q, 1, value);
+  q.bind(2, order);
+  if (table == ListTable::kHaikuMethods3) q.bind(3, particle ? 1 : 0);
+  return q.exec() == 1;
+}
+
+// --- the run's data file ---
+
+std::optional<OpenError> OpenDataFile(DataFileSlot& slot,
+                                      const std::string& path) {
+  slot.DataFilePath = path;
+  slot.DataFile.reset();
+  auto opened = Store::Open(path);
+  if (auto* error = std::get_if<OpenError>(&opened)) return *error;
+  slot.DataFile = std::move(std::get<std::unique_ptr<Store>>(opened));
+  return std::nullopt;
+}
+
+void CloseDataFile(DataFileSlot& slot) { slot.DataFile.reset(); }
+
+}  // namespace wadorimina::store

@@ -1,0 +1,196 @@
+// The data file: one SQLite database, its tables under their Japanese names.
+// Every SQL statement of the program lives behind this class, and every
+// value from a person or a file reaches SQLite as a bound parameter.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace SQLite {
+class Database;
+}
+
+namespace wadorimina::store {
+
+using Kid = std::int64_t;
+using Text = std::optional<std::string>;  // nullopt is the data file's Null
+
+// Column widths, in characters.
+inline constexpr int kWordWidth = 50;
+inline constexpr int kReadingWidth = 50;
+inline constexpr int kPartOfSpeechWidth = 20;
+inline constexpr int kSeasonWordWidth = 10;
+
+enum class OpenErrorKind {
+  kMissing,      // no file at the path
+  kNotDataFile,  // not an SQLite database (or damaged)
+  kSchema,       // a table or column is missing
+  kBusy,         // another program held the file too long
+  kOther,
+};
+
+struct OpenError {
+  OpenErrorKind kind;
+  std::string path;
+  std::string detail;  // the missing table/column, or SQLite's own words
+};
+
+// The Japanese message for the user; names the path and the reason.
+std::string OpenErrorMessage(const OpenError& error);
+
+struct WordRow {
+  Kid kid = 0;
+  std::string word;     // 言葉
+  std::string reading;  // 読み
+  Text part_of_speech;  // 品詞
+  Text season_word;     // 季語
+  int chars = 0;        // 文字数
+  int sounds = 0;       // 発音数
+};
+
+struct HistoryRow {
+  std::string word;
+  std::string reading;
+  int turn = 0;      // 回数
+  std::string name;  // 名前
+};
+
+enum class WriteResult { kAdded, kChanged, kTooLong, kFailed };
+
+// The computer's shiritori draw: words whose reading begins with head (any
+// word when head is unset) and whose 文字数 is in [min_chars, max_chars];
+// with noun_only, only words whose 品詞 contains 名詞 or 固有.
+struct ShiritoriFilter {
+  std::optional<std::string> head;  // one character
+  int min_chars = 0;
+  int max_chars = 30000;
+  bool noun_only = false;
+};
+
+// The haiku word draw: words of 発音数 == sounds under a season-word choice
+// ("(無視)" any, "(なし)" only Null, anything else only that 季語); with
+// after_particle, no word whose 品詞 is exactly 独立語.
+struct HaikuFilter {
+  int sounds = 0;
+  std::string season_choice;
+  bool after_particle = false;
+};
+
+enum class ListTable {
+  kStartScreens,    // Ｔ開始時画面.画面名
+  kPartsOfSpeech,   // Ｔ品詞.品詞
+  kSeasonWords,     // Ｑ季語.季語
+  kSeasonChoices,   // Ｔ季語指定.季語
+  kHaikuMethods1,   // Ｔ俳句１段落方法.俳句方法
+  kHaikuMethods2,
+  kHaikuMethods3,
+};
+
+class WordIndex;
+
+class Store {
+ public:
+  // Opens an existing data file read-write and shared. Never creates one.
+  static std::variant<std::unique_ptr<Store>, OpenError> Open(
+      const std::string& path);
+  // Creates a new, empty data file with the schema (fails if one exists).
+  static std::variant<std::unique_ptr<Store>, OpenError> Create(
+      const std::string& path);
+
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // Runs body in one transaction; rolls back and returns false when body
+  // throws or the commit fails.
+  bool Transact(const std::function<void()>& body);
+
+  // --- Ｔ言葉 ---
+  std::optional<WordRow> FindWord(std::string_view reading,
+                                  std::string_view word);
+  std::optional<WordRow> FindWordByKid(Kid kid);
+  // Adds the pair, or changes 品詞, 季語 and the counts of a stored pair.
+  // A value wider than its column is refused, never cut.
+  WriteResult PutWord(std::string_view word, std::string_view reading,
+                      const Text& part_of_speech, const Text& season_word,
+                      int chars, int sounds);
+  bool DeleteWord(std::string_view reading, std::string_view word);
+  bool DeleteAllWords();
+  std::int64_t CountWords();
+  // In PrimaryKey order: reading, then writing.
+  void ForEachWord(const std::function<void(const WordRow&)>& visit);
+  std::vector<WordRow> WordsWithReading(std::string_view reading);
+
+  // The two hot draws: a count, then the k-th match (0-based). Answered from
+  // an in-memory index that follows this connection's writes and is rebuilt
+  // when another program changed the file.
+  std::int64_t CountShiritoriWords(const ShiritoriFilter& filter);
+  std::optional<Kid> ShiritoriWordAt(const ShiritoriFilter& filter,
+                                     std::int64_t k);
+  std::int64_t CountHaikuWords(const HaikuFilter& filter);
+  std::optional<Kid> HaikuWordAt(const HaikuFilter& filter, std::int64_t k);
+  // The same selections asked of SQLite row by row (tests, benchmarks).
+  std::vector<Kid> ShiritoriWordsBySql(const ShiritoriFilter& filter);
+  std::vector<Kid> HaikuWordsBySql(const HaikuFilter& filter);
+
+  // --- Ｔしりとり今回 ---
+  bool ClearHistory();
+  std::optional<HistoryRow> FindHistory(std::string_view reading,
+                                        std::string_view word);
+  bool AddHistory(std::string_view word, std::string_view reading, int turn,
+                  std::string_view name);
+  std::vector<HistoryRow> History();  // by turn
+
+  // --- Ｔ環境 and Ｔ環境オリジナル ---
+  // nullopt: no row. A row holds Text (its 内容 may be Null).
+  std::optional<Text> FindSetting(std::string_view key);
+  std::optional<Text> FindDefaultSetting(std::string_view key);
+  bool AddSetting(std::string_view key, const Text& value);
+  bool UpdateSetting(std::string_view key, const Text& value);
+  bool DeleteSetting(std::string_view key);
+  bool PutDefaultSetting(std::string_view key, const Text& value);
+
+  // --- the lists, in 表示順 order ---
+  std::vector<Text> ReadList(ListTable table);
+  // The concrete haiku methods of a segment (1..3), 適当 left out; for the
+  // last segment particle_only keeps the 助詞入り rows.
+  std::vector<Text> HaikuMethods(int segment, bool particle_only);
+  // Rows for the lists (data file assembly and test fixtures).
+  bool AddListRow(ListTable table, const Text& value, int order,
+                  bool particle = false);
+
+  // Test hook: the raw connection, for simulating other writers.
+  SQLite::Database& database() { return *db_; }
+
+ private:
+  Store(std::string path, std::unique_ptr<SQLite::Database> db);
+  void Configure();
+  WordIndex& Index();
+  void ForgetIndex();
+
+  std::string path_;
+  std::unique_ptr<SQLite::Database> db_;
+  std::unique_ptr<WordIndex> index_;
+  std::int64_t index_data_version_ = -1;
+};
+
+// The one open data file of the run.
+struct DataFileSlot {
+  std::string DataFilePath;
+  std::unique_ptr<Store> DataFile;
+};
+
+// Sets DataFilePath to path, then opens it. An error leaves DataFile unset.
+std::optional<OpenError> OpenDataFile(DataFileSlot& slot,
+                                      const std::string& path);
+void CloseDataFile(DataFileSlot& slot);
+
+}  // namespace wadorimina::store

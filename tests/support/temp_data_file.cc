@@ -1,0 +1,69 @@
+#include "support/temp_data_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "store/word_records.h"
+
+namespace wadorimina::testing {
+namespace {
+
+std::filesystem::path MakeTempDir() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "wadorimina-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+}  // namespace
+
+TempDir::TempDir() : path_(MakeTempDir()) {}
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+TempDataFile::TempDataFile() : dir_(MakeTempDir()) {
+  path_ = (dir_ / "PALODT.MDB").string();
+  auto created = store::Store::Create(path_);
+  if (auto* error = std::get_if<store::OpenError>(&created)) {
+    throw std::runtime_error(store::OpenErrorMessage(*error));
+  }
+  store_ = std::move(std::get<std::unique_ptr<store::Store>>(created));
+}
+
+TempDataFile::~TempDataFile() {
+  store_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::unique_ptr<store::Store> TempDataFile::Reopen() {
+  store_.reset();
+  auto opened = store::Store::Open(path_);
+  if (auto* error = std::get_if<store::OpenError>(&opened)) {
+    throw std::runtime_error(store::OpenErrorMessage(*error));
+  }
+  return std::move(std::get<std::unique_ptr<store::Store>>(opened));
+}
+
+void TempDataFile::AddWord(const std::string& word, const std::string& reading,
+                           const store::Text& part_of_speech,
+                           const store::Text& season_word) {
+  const auto result =
+      store::SaveWord(*store_, word, reading, part_of_speech, season_word);
+  if (result != store::WriteResult::kAdded &&
+      result != store::WriteResult::kChanged) {
+    ADD_FAILURE() << "could not add " << word << " / " << reading;
+  }
+}
+
+std::string DefaultDataFilePath() {
+  const char* path = std::getenv("WADORIMINA_DEFAULT_DATA");
+  return path ? path : "";
+}
+
+}  // namespace wadorimina::testing

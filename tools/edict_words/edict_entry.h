@@ -1,0 +1,62 @@
+// The mapping from one EDICT line to a word of the default vocabulary.
+// Plain functions over UTF-8 text, so that tests feed dictionary lines inline.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace wadorimina::edict_words {
+
+struct Word {
+  std::string word;            // 言葉: the line's headword
+  std::string reading;         // 読み: hiragana and ー only
+  std::string part_of_speech;  // 品詞: a label of Ｔ品詞
+};
+
+enum class Verdict {
+  kTaken,
+  kNotCommon,     // no (P) mark and not on the extra list
+  kUnsuitable,    // a sense is marked vulgar, derogatory, sensitive or X
+  kExcluded,      // on the reviewed exclusion list
+  kNoWordClass,   // grammar words (particles, affixes, set phrases...)
+  kBadReading,    // not hiragana after conversion (ヴ, ヵ, ・, ...)
+  kDigitWriting,  // dates and numbers written with digits
+  kTooLong,       // wider than the word table's columns
+  kMalformed,
+};
+
+struct Mapped {
+  Verdict verdict = Verdict::kMalformed;
+  Word word;  // set when verdict is kTaken
+};
+
+// Writings, or (writing, reading) pairs: the words a child's partner should
+// not say, and the few uncommon entries taken to give every head kana enough
+// words. An empty reading stands for every reading of the writing.
+class WordSet {
+ public:
+  // One entry a line: 言葉, or 言葉 TAB 読み; '#' lines and blanks are skipped.
+  static WordSet Parse(std::string_view text);
+  bool Contains(std::string_view word, std::string_view reading) const;
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  std::set<std::pair<std::string, std::string>> entries_;
+};
+
+// The Ｔ品詞 label for EDICT's first part-of-speech group of an entry, e.g.
+// "n,vs" gives 名詞 and "int" 独立語; nullopt for a group of grammar words.
+std::optional<std::string> MapPartOfSpeech(std::string_view tags);
+
+struct Choices {
+  WordSet excluded;
+  WordSet extra;  // taken although not marked (P)
+};
+
+// One line of the dictionary, UTF-8, without its line break.
+Mapped MapLine(std::string_view line, const Choices& choices);
+
+}  // namespace wadorimina::edict_words
