@@ -1,0 +1,80 @@
+// The shiritori rule screen frmShiriRule, which edits and saves the eight
+// changeable rules, and frmShiriRuleFix, which shows the fixed ones.
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "shell/screen.h"
+#include "shiritori/rules_form.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace wadorimina::shiritori {
+
+inline constexpr const char* kShiriRuleForm = "frmShiriRule";
+inline constexpr const char* kShiriRuleFixForm = "frmShiriRuleFix";
+
+class ShiriRuleScreen : public shell::Screen {
+  Q_OBJECT
+
+ public:
+  explicit ShiriRuleScreen(shell::AppContext& app);
+
+ protected:
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnUnload() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void LoadControls();
+  RuleForm ReadControls() const;
+  void cmdFix_Click();
+  void cmdOK_Click();
+  void cmdEnd_Click();
+  void ReturnToMenu();
+  // A character typed into a number box; false cancels it.
+  bool NumberBoxKey(QLineEdit* box, char32_t c);
+
+  QLabel* lblTitle;
+  QLabel* lblGuideFix;
+  QPushButton* cmdFix;
+  QLabel* lblCntCapital;
+  QLineEdit* txtCntCapital;
+  QCheckBox* chkSaki;
+  QLabel* lblSaki;
+  QLabel* lblMyName;
+  std::array<QLabel*, 6> lblMyRuleCaption;
+  QLineEdit* txtLimit;
+  QCheckBox* chkSay_N;
+  QCheckBox* chkSayMoji;
+  QCheckBox* chkSaySame;
+  QCheckBox* chkForget;
+  QCheckBox* chkNounOnly;
+  QPushButton* cmdOK;
+  QPushButton* cmdEnd;
+};
+
+class ShiriRuleFixScreen : public shell::Screen {
+  Q_OBJECT
+
+ public:
+  explicit ShiriRuleFixScreen(shell::AppContext& app);
+
+ protected:
+  void OnLoad() override;
+
+ private:
+  QLabel* lblTitle;
+  std::array<QLabel*, 9> lblRule;
+  QPushButton* cmdEnd;
+};
+
+// The nine fixed rules, one line each.
+extern const std::array<const char*, 9> kFixedRuleLines;
+
+}  // namespace wadorimina::shiritori
