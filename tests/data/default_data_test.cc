@@ -1,0 +1,268 @@
+// Checks over the data file that the build assembles from data/: the
+// vocabulary, the season words, the haiku method lists and the defaults
+// must let a first game and a first haiku work out of the box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "reading/kana.h"
+#include "reading/utf8.h"
+#include "store/settings.h"
+#include "store/store.h"
+#include "support/temp_data_file.h"
+
+namespace wadorimina {
+namespace {
+
+using store::HaikuFilter;
+using store::ListTable;
+using store::Store;
+
+constexpr int kSegmentSounds[] = {5, 7, 5};
+
+// One word slot of a haiku method, as the composer decodes it.
+struct Slot {
+  int sounds;
+  bool after_particle;
+};
+
+int DigitValue(char32_t c) { return c >= U'0' && c <= U'9' ? c - U'0' : 0; }
+
+// The words a method asks for in a segment of n sounds, and the sounds of
+// the characters it puts in itself.
+std::vector<Slot> Slots(const std::u32string& method, int n, int& own) {
+  own = 0;
+  if (method == U"一語") return {{n, false}};
+  if (!method.empty() && method[0] == U'～') {
+    own = reading::CountSounds(reading::ToU8(method.substr(1)));
+    return {{n - 1, true}};
+  }
+  std::vector<Slot> slots;
+  const int a = method.empty() ? 0 : DigitValue(method.front());
+  const int b = method.empty() ? 0 : DigitValue(method.back());
+  if (method.size() > 2) {
+    own = reading::CountSounds(reading::ToU8(method.substr(1, 1)));
+  }
+  if (a != 0) slots.push_back({a, false});
+  if (b != 0) slots.push_back({b, false});
+  return slots;
+}
+
+class DefaultDataFile : public ::testing::Test {
+ protected:
+  static std::string Path() {
+    const std::string path = testing::DefaultDataFilePath();
+    return path.empty() ? WADORIMINA_BUILT_DATA_FILE : path;
+  }
+
+  static void SetUpTestSuite() {
+    const std::string path = Path();
+    auto opened = Store::Open(path);
+    if (auto* s = std::get_if<std::unique_ptr<Store>>(&opened)) {
+      store_ = std::move(*s);
+    }
+  }
+  static void TearDownTestSuite() { store_.reset(); }
+
+  void SetUp() override {
+    ASSERT_NE(store_, nullptr)
+        << "the built data file could not be opened: " << Path();
+  }
+
+  static std::vector<std::string> List(ListTable table) {
+    std::vector<std::string> values;
+    for (const auto& v : store_->ReadList(table))
+      values.push_back(v.value_or(""));
+    return values;
+  }
+
+  static std::vector<std::string> NamedSeasons() {
+    std::vector<std::string> seasons;
+    for (const auto& s : List(ListTable::kSeasonChoices)) {
+      if (s != "(無視)" && s != "(なし)") seasons.push_back(s);
+    }
+    return seasons;
+  }
+
+  static bool Composes(const std::string& method, int segment,
+                       const std::string& season) {
+    int own = 0;
+    for (const Slot& slot :
+         Slots(reading::ToU32(method), kSegmentSounds[segment - 1], own)) {
+      if (store_->CountHaikuWords(
+              HaikuFilter{slot.sounds, season, slot.after_particle}) == 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  static std::unique_ptr<Store> store_;
+};
+
+std::unique_ptr<Store> DefaultDataFile::store_;
+
+TEST_F(DefaultDataFile, EveryMethodListOffersRandomAndConcreteMethods) {
+  const ListTable tables[] = {ListTable::kHaikuMethods1,
+                              ListTable::kHaikuMethods2,
+                              ListTable::kHaikuMethods3};
+  for (int segment = 1; segment <= 3; ++segment) {
+    const auto listed = List(tables[segment - 1]);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "適当"), listed.end())
+        << "segment " << segment;
+    bool one_word = false, particle = false, two_words = false;
+    for (const auto& m : store_->HaikuMethods(segment, false)) {
+      const std::u32string method = reading::ToU32(m.value_or(""));
+      one_word |= method == U"一語";
+      particle |= method.size() == 2 && method[0] == U'～';
+      two_words |= method.size() == 3 && DigitValue(method[0]) != 0;
+    }
+    EXPECT_TRUE(one_word && particle && two_words) << "segment " << segment;
+  }
+}
+
+TEST_F(DefaultDataFile, EveryConcreteMethodFillsItsSegment) {
+  for (int segment = 1; segment <= 3; ++segment) {
+    const int n = kSegmentSounds[segment - 1];
+    for (const auto& m : store_->HaikuMethods(segment, false)) {
+      const std::string method = m.value_or("");
+      int own = 0;
+      int sounds = 0;
+      for (const Slot& slot : Slots(reading::ToU32(method), n, own)) {
+        sounds += slot.sounds;
+      }
+      EXPECT_EQ(sounds + own, n) << "segment " << segment << ": " << method;
+      for (const char* season : {"(無視)", "(なし)"}) {
+        EXPECT_TRUE(Composes(method, segment, season))
+            << "segment " << segment << ": " << method << " " << season;
+      }
+    }
+  }
+}
+
+TEST_F(DefaultDataFile, ParticleRowsOfTheLastListPutAParticleIn) {
+  const auto particle_rows = store_->HaikuMethods(3, true);
+  ASSERT_FALSE(particle_rows.empty());
+  for (const auto& m : particle_rows) {
+    const std::u32string method = reading::ToU32(m.value_or(""));
+    EXPECT_TRUE((method.size() == 2 && method[0] == U'～') ||
+                method.size() == 3)
+        << m.value_or("");
+  }
+  for (const auto& m : store_->HaikuMethods(3, false)) {
+    const std::u32string method = reading::ToU32(m.value_or(""));
+    if (method.size() == 2 && method[0] == U'～') {
+      EXPECT_NE(std::find(particle_rows.begin(), particle_rows.end(), m),
+                particle_rows.end())
+          << m.value_or("");
+    }
+  }
+}
+
+// With 適当, every attempt draws a method anew and composing gives up after
+// ten; when at least half of the methods work, a named season fails a
+// segment less than once in a thousand poems.
+TEST_F(DefaultDataFile, EveryNamedSeasonComposesEverySegment) {
+  const auto seasons = NamedSeasons();
+  ASSERT_FALSE(seasons.empty());
+  for (const auto& season : seasons) {
+    for (int sounds : {4, 5, 7}) {
+      EXPECT_GE(store_->CountHaikuWords(HaikuFilter{sounds, season, false}), 5)
+          << season << " words of " << sounds << " sounds";
+    }
+    for (int segment = 1; segment <= 3; ++segment) {
+      const auto methods = store_->HaikuMethods(segment, false);
+      int working = 0;
+      for (const auto& m : methods) {
+        working += Composes(m.value_or(""), segment, season) ? 1 : 0;
+      }
+      EXPECT_GE(2 * working, static_cast<int>(methods.size()))
+          << season << " in segment " << segment;
+    }
+  }
+}
+
+TEST_F(DefaultDataFile, EverySettingButTheNamesHasAUsableDefault) {
+  const auto choices = List(ListTable::kSeasonChoices);
+  const auto screens = List(ListTable::kStartScreens);
+  const ListTable method_lists[] = {ListTable::kHaikuMethods1,
+                                    ListTable::kHaikuMethods2,
+                                    ListTable::kHaikuMethods3};
+  auto contains = [](const std::vector<std::string>& list,
+                     const std::string& v) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+  };
+  for (std::string_view key : store::kSettingKeys) {
+    const auto row = store_->FindDefaultSetting(key);
+    if (key == "ぼくの名前" || key == "きみの名前") continue;
+    ASSERT_TRUE(row.has_value() && row->has_value() && !(*row)->empty()) << key;
+    const std::string value = **row;
+    if (key == "言葉の文字数" || key == "何回続ける") {
+      EXPECT_TRUE(store::ParseInt16(value).has_value()) << key;
+    } else if (key.starts_with("俳句") && key.ends_with("段落")) {
+      const int segment = key == "俳句１段落" ? 1 : key == "俳句２段落" ? 2 : 3;
+      EXPECT_TRUE(contains(List(method_lists[segment - 1]), value)) << key;
+    } else if (key.starts_with("俳句") && key.ends_with("季語")) {
+      EXPECT_TRUE(contains(choices, value)) << key;
+    } else if (key == "開始時画面") {
+      EXPECT_TRUE(contains(screens, value)) << key;
+    } else if (key == "最終コントロール") {
+      EXPECT_TRUE(value.size() == 1 && value[0] >= '0' && value[0] <= '5');
+    } else {
+      EXPECT_TRUE(value == "True" || value == "False") << key << ": " << value;
+    }
+  }
+  EXPECT_TRUE(contains(screens, "メニュー"));
+}
+
+TEST_F(DefaultDataFile, WordsFitTheTableAndTheLists) {
+  const auto parts = List(ListTable::kPartsOfSpeech);
+  const auto seasons = NamedSeasons();
+  std::int64_t words = 0;
+  store_->ForEachWord([&](const store::WordRow& w) {
+    ++words;
+    const std::u32string reading = reading::ToU32(w.reading);
+    const bool hiragana =
+        !reading.empty() &&
+        std::all_of(reading.begin(), reading.end(), [](char32_t c) {
+          return c == U'ー' || (c >= 0x3041 && c <= 0x3093);
+        });
+    EXPECT_TRUE(hiragana) << w.word << " " << w.reading;
+    EXPECT_LE(reading.size(), 50u) << w.reading;
+    EXPECT_LE(reading::CharCount(w.word), 50u) << w.word;
+    if (w.part_of_speech) {
+      EXPECT_NE(std::find(parts.begin(), parts.end(), *w.part_of_speech),
+                parts.end())
+          << w.word << " " << *w.part_of_speech;
+    }
+    if (w.season_word) {
+      EXPECT_NE(std::find(seasons.begin(), seasons.end(), *w.season_word),
+                seasons.end())
+          << w.word << " " << *w.season_word;
+    }
+  });
+  EXPECT_GE(words, 15000);
+}
+
+// The computer player rarely runs out of nouns, whatever kana it must
+// start from.
+TEST_F(DefaultDataFile, EveryHeadKanaStartsEnoughNouns) {
+  const std::u32string heads =
+      U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"
+      U"まみむめもやゆよらりるれろわがぎぐげござじずぜぞだでど"
+      U"ばびぶべぼぱぴぷぺぽ";
+  for (char32_t head : heads) {
+    store::ShiritoriFilter filter;
+    filter.head = reading::ToU8(head);
+    filter.noun_only = true;
+    EXPECT_GE(store_->CountShiritoriWords(filter), 20) << reading::ToU8(head);
+  }
+}
+
+}  // namespace
+}  // namespace wadorimina
