@@ -1,0 +1,260 @@
+#include "haiku/composer.h"
+
+#include <utility>
+#include <vector>
+
+#include "reading/kana.h"
+#include "reading/utf8.h"
+
+namespace wadorimina::haiku {
+namespace {
+
+constexpr char32_t kTilde = U'～';  // U+FF5E
+
+// A digit character's value; any other character counts 0.
+int DigitValue(char32_t c) { return c >= U'0' && c <= U'9' ? c - U'0' : 0; }
+
+bool IsNamed(std::string_view choice) {
+  return choice != kIgnoreSeason && choice != kNoSeason;
+}
+
+}  // namespace
+
+Method PickSegmentMethod(store::Store& store, shell::Random& random,
+                         const std::string& setting, MethodQuery query) {
+  if (setting != kRandomMethod) return setting;
+  const int segment = query == MethodQuery::kFirst    ? 1
+                      : query == MethodQuery::kMiddle ? 2
+                                                      : 3;
+  const std::vector<store::Text> methods =
+      store.HaikuMethods(segment, query == MethodQuery::kLastWithParticle);
+  if (methods.empty()) return std::string(kOneWord);
+  const auto k = random.Index(static_cast<std::int64_t>(methods.size()));
+  return methods[static_cast<std::size_t>(k)];
+}
+
+std::optional<Segment> PickRandomWord(store::Store& store,
+                                      shell::Random& random, int sounds,
+                                      const std::string& season_choice,
+                                      bool after_particle) {
+  const store::HaikuFilter filter{sounds, season_choice, after_particle};
+  const std::int64_t m = store.CountHaikuWords(filter);
+  if (m == 0) return std::nullopt;
+  const std::optional<store::Kid> kid =
+      store.HaikuWordAt(filter, random.Index(m));
+  if (!kid) return std::nullopt;
+  std::optional<store::WordRow> row = store.FindWordByKid(*kid);
+  if (!row) return std::nullopt;
+  return Segment{std::move(row->word), std::move(row->reading)};
+}
+
+std::optional<Segment> ComposeSegment(store::Store& store,
+                                      shell::Random& random,
+                                      const Method& method, int sounds,
+                                      const std::string& season_choice) {
+  int a = 0;
+  int b = 0;
+  std::string join;
+  bool after_particle = false;
+  const std::u32string m = method ? reading::ToU32(*method) : U"";
+  if (method && *method == kOneWord) {
+    a = sounds;
+  } else if (!m.empty() && m.front() == kTilde) {
+    a = sounds - 1;
+    join = reading::ToU8(m.back());
+    after_particle = true;
+  } else if (!m.empty()) {
+    a = DigitValue(m.front());
+    if (m.size() > 1) join = reading::ToU8(m[1]);
+    b = DigitValue(m.back());
+  }
+
+  Segment first;
+  if (a != 0) {
+    auto word = PickRandomWord(store, random, a, season_choice, after_particle);
+    if (!word) return std::nullopt;
+    first = std::move(*word);
+  }
+  Segment second;
+  if (b != 0) {
+    auto word = PickRandomWord(store, random, b, season_choice, after_particle);
+    if (!word) return std::nullopt;
+    second = std::move(*word);
+  }
+  return Segment{first.text + join + second.text,
+                 first.reading + join + second.reading};
+}
+
+bool EndsWithParticle(const Method& method) {
+  if (!method) return false;
+  const std::u32string m = reading::ToU32(*method);
+  if (m.empty()) return false;
+  if (m.front() == kTilde) return true;
+  // A method of one character has no second character, so none that is blank.
+  const bool blank_second = m.size() > 1 && (m[1] == U' ' || m[1] == U'\u3000');
+  return m.back() == U'0' && !blank_second;
+}
+
+std::string FirstNamedSeasonWord(std::string_view a, std::string_view b,
+                                 std::string_view c) {
+  for (std::string_view choice : {a, b, c}) {
+    if (IsNamed(choice)) return std::string(choice);
+  }
+  return "";
+}
+
+int CountSeasonWords(std::string_view a, std::string_view b,
+                     std::string_view c) {
+  int ignored = 0;
+  int named = 0;
+  for (std::string_view choice : {a, b, c}) {
+    if (choice == kIgnoreSeason) ++ignored;
+    if (IsNamed(choice)) ++named;
+  }
+  return ignored == 0 && named == 1 ? -1 : named;
+}
+
+std::string HaikuTitle(const store::Settings& settings) {
+  const std::string w = FirstNamedSeasonWord(
+      settings.MaeKigo, settings.NakaKigo, settings.AtoKigo);
+  const int c =
+      CountSeasonWords(settings.MaeKigo, settings.NakaKigo, settings.AtoKigo);
+  if (c == -1) return settings.MyName + "の俳句(" + w + ")";
+  return settings.MyName + "の川柳";
+}
+
+// --- the composer ---
+
+struct HaikuComposer::SegmentSpec {
+  int sounds;
+  const std::string& method_setting;
+  const std::string& season_choice;
+  std::string_view indent;
+  std::string_view failure_line;
+  std::string_view failure_clip;
+};
+
+HaikuComposer::HaikuComposer(shell::AppContext& app, HaikuView& view)
+    : app_(app), view_(view) {}
+
+std::optional<Segment> HaikuComposer::ComposeWithAttempts(
+    const SegmentSpec& spec, MethodQuery query, Method* method_used) {
+  store::Store& store = app_.db();
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    Method method =
+        PickSegmentMethod(store, app_.random, spec.method_setting, query);
+    auto segment = ComposeSegment(store, app_.random, method, spec.sounds,
+                                  spec.season_choice);
+    if (segment) {
+      if (method_used) *method_used = std::move(method);
+      return segment;
+    }
+  }
+  return std::nullopt;
+}
+
+void HaikuComposer::Fail(const SegmentSpec& spec, const std::string& clip) {
+  ShowLine(std::string(spec.failure_line));
+  ShowLine("詠めませんでしたm(_ _)m");
+  app_.services->SetClipboardText(clip + std::string(spec.failure_clip));
+  view_.FocusStart();
+}
+
+void HaikuComposer::ComposeHaiku() {
+  const store::Settings& s = app_.settings;
+  const SegmentSpec first{5,
+                          s.HaikuMae,
+                          s.MaeKigo,
+                          "  ",
+                          "最初の５文字の言葉を思い付かない(;_;)",
+                          "最初の５文字の言葉を思い付かない、詠めませんでした"};
+  const SegmentSpec middle{7,
+                           s.HaikuNaka,
+                           s.NakaKigo,
+                           "    ",
+                           "次の７文字の言葉を思い付かない(;_;)",
+                           "次の７文字の言葉を思い付かない、詠めませんでした"};
+  const SegmentSpec last{5,
+                         s.HaikuAto,
+                         s.AtoKigo,
+                         "      ",
+                         "最後の５文字の言葉を思い付かない(;_;)",
+                         "最後の５文字の言葉を思い付かない、詠めませんでした"};
+
+  ShowLine("");
+  ShowLine("では一句....");
+
+  Method method1;
+  auto seg1 = ComposeWithAttempts(first, MethodQuery::kFirst, &method1);
+  if (!seg1) return Fail(first, "");
+  ShowSegmentLine(std::string(first.indent) + seg1->text,
+                  std::string(first.indent) + seg1->reading);
+  std::string clip = seg1->text + "、";
+
+  auto seg2 = ComposeWithAttempts(middle, MethodQuery::kMiddle, nullptr);
+  if (!seg2) return Fail(middle, clip);
+  ShowSegmentLine(std::string(middle.indent) + seg2->text,
+                  std::string(middle.indent) + seg2->reading);
+  clip += seg2->text + "、";
+
+  // The last segment follows the first one's particle, not the middle one's.
+  const MethodQuery last_query = EndsWithParticle(method1)
+                                     ? MethodQuery::kLastWithParticle
+                                     : MethodQuery::kLast;
+  auto seg3 = ComposeWithAttempts(last, last_query, nullptr);
+  if (!seg3) return Fail(last, clip);
+  ShowSegmentLine(std::string(last.indent) + seg3->text,
+                  std::string(last.indent) + seg3->reading);
+  clip += seg3->text;
+
+  if (reading::CountSounds(seg3->reading) <= 5) {
+    ShowLine("お粗末さま m(_ _)m");
+  } else {
+    ShowLine("字余り。お粗末さま m(_ _)m");
+  }
+  app_.services->SetClipboardText(clip);
+  view_.FocusStart();
+  ShowLine("");
+  ShowLine("「はいく」ボタンを押したらもう一句詠みます");
+}
+
+void HaikuComposer::StartHaikuScreen() {
+  line_count_ = 0;
+  ShowHaikuTitle();
+  ShowLine("俳句だか川柳だかわからんと怒らないでね(^_^;)");
+  ShowLine("いっしょけんめい考えるから");
+  ShowLine("");
+  ShowLine("「はいく」ボタンを押したら一句詠みます");
+}
+
+void HaikuComposer::ShowHaikuTitle() {
+  view_.SetTitle(HaikuTitle(app_.settings));
+}
+
+void HaikuComposer::ShowLine(const std::string& text) {
+  ShowSegmentLine(text, "");
+}
+
+void HaikuComposer::ShowSegmentLine(const std::string& text,
+                                    const std::string& reading) {
+  ++line_count_;
+  if (line_count_ == 1) {
+    for (int row = 0; row < kRowCount; ++row) SetRowAndShow(row, "", "");
+  }
+  std::int64_t row = line_count_ + 1;
+  if (row > kRowCount - 1) {
+    row = kRowCount - 1;
+    for (int r = 0; r < kRowCount - 1; ++r) {
+      SetRowAndShow(r, words_[r + 1], talks_[r + 1]);
+    }
+  }
+  SetRowAndShow(static_cast<int>(row), text, reading);
+}
+
+void HaikuComposer::SetRowAndShow(int row, std::string word, std::string talk) {
+  words_[row] = std::move(word);
+  talks_[row] = std::move(talk);
+  view_.SetRow(row, words_[row], talks_[row]);
+}
+
+}  // namespace wadorimina::haiku
