@@ -47,14 +47,19 @@ class Screen : public QWidget {
 
  private:
   QString form_name_;
+  bool unloaded_ = false;  // its unload step has run; it awaits deletion
 };
 
 class ScreenRuntime {
  public:
   using Factory = std::function<Screen*(AppContext&)>;
 
+  // Sets app.screens to itself when it is unset.
   explicit ScreenRuntime(AppContext& app);
+  // Destroys every screen without running unload steps.
   ~ScreenRuntime();
+  ScreenRuntime(const ScreenRuntime&) = delete;
+  ScreenRuntime& operator=(const ScreenRuntime&) = delete;
 
   // The factory builds the screen's controls; the runtime then runs OnLoad.
   void Register(const QString& form_name, Factory factory);
@@ -66,11 +71,15 @@ class ScreenRuntime {
   T* Get(const QString& form_name) {
     return static_cast<T*>(Load(form_name));
   }
-  // The loaded screen, or nullptr; never loads.
+  // The loaded screen, or nullptr; never loads. A screen whose unload step
+  // is running is no longer found.
   Screen* Find(const QString& form_name) const;
 
-  // Show loads first when needed; the shown screen becomes active.
+  // Show loads first when needed; the shown screen becomes active (its
+  // OnActivate runs before Show returns). QWidget::show() and hide() on a
+  // screen behave the same as Show and Hide.
   void Show(const QString& form_name);
+  // The most recently activated visible screen below becomes active.
   void Hide(const QString& form_name);
   // Runs OnUnload and destroys the screen; a later Load builds it anew.
   void Unload(const QString& form_name);
@@ -79,6 +88,7 @@ class ScreenRuntime {
   bool IsVisible(const QString& form_name) const;
   // In load order.
   std::vector<Screen*> Loaded() const;
+  // The screen whose activate step ran last and that is still showing.
   Screen* Active() const;
 
  private:

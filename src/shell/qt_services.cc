@@ -1,0 +1,148 @@
+#include "shell/qt_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace wadorimina::shell {
+
+QtServices::~QtServices() {
+  while (busy_depth_ > 0) SetBusy(false);
+}
+
+QString MessageTextForDisplay(const std::string& text) {
+  QString shown = QString::fromStdString(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
+
+QWidget* QtServices::DialogParent() const {
+  QWidget* parent = parent_provider_ ? parent_provider_() : nullptr;
+  if (parent && parent->isVisible()) return parent;
+  parent = QApplication::activeWindow();
+  return parent && parent->isVisible() ? parent : nullptr;
+}
+
+int QtServices::MsgBox(const std::string& text, int flags) {
+  QMessageBox box(DialogParent());
+  box.setWindowTitle(QString::fromUtf8(kMessageTitle));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(MessageTextForDisplay(text));
+  if (flags & kMbInformation) {
+    box.setIcon(QMessageBox::Information);
+  } else if (flags & kMbQuestion) {
+    box.setIcon(QMessageBox::Question);
+  } else {
+    box.setIcon(QMessageBox::NoIcon);
+  }
+
+  struct Choice {
+    const char* text;
+    QMessageBox::ButtonRole role;
+    int answer;
+  };
+  static constexpr Choice kOk{"OK", QMessageBox::AcceptRole, kIdOk};
+  static constexpr Choice kCancel{"キャンセル", QMessageBox::RejectRole,
+                                  kIdCancel};
+  static constexpr Choice kYes{"はい", QMessageBox::YesRole, kIdYes};
+  static constexpr Choice kNo{"いいえ", QMessageBox::NoRole, kIdNo};
+  std::vector<Choice> choices;
+  switch (flags & 7) {
+    case kMbOkCancel:
+      choices = {kOk, kCancel};
+      break;
+    case kMbYesNoCancel:
+      choices = {kYes, kNo, kCancel};
+      break;
+    case kMbYesNo:
+      choices = {kYes, kNo};
+      break;
+    default:
+      choices = {kOk};
+      break;
+  }
+  std::vector<std::pair<QPushButton*, int>> buttons;
+  for (const Choice& c : choices) {
+    buttons.emplace_back(box.addButton(QString::fromUtf8(c.text), c.role),
+                         c.answer);
+  }
+  // Enter takes the first button; Escape and the close control take
+  // キャンセル, or the only button, or いいえ for a yes/no question.
+  box.setDefaultButton(buttons.front().first);
+  QPushButton* escape = buttons.back().first;
+  box.setEscapeButton(escape);
+
+  box.exec();
+  const QAbstractButton* clicked = box.clickedButton();
+  for (const auto& [button, answer] : buttons) {
+    if (button == clicked) return answer;
+  }
+  return buttons.back().second;
+}
+
+std::optional<std::string> QtServices::RunFileDialog(
+    const FileDialogRequest& request, bool save) {
+  QFileDialog dialog(DialogParent(), QString::fromStdString(request.title));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave
+                            : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile
+                                        : QFileDialog::AnyFile);
+  QFileDialog::Options options;
+  if (non_native_ ||
+      QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    options |= QFileDialog::DontUseNativeDialog;
+  }
+  if (!request.confirm_overwrite) options |= QFileDialog::DontConfirmOverwrite;
+  dialog.setOptions(options);
+  QStringList filters;
+  for (const auto& [label, patterns] : request.filters) {
+    QString qlabel = QString::fromStdString(label);
+    QString qpatterns = QString::fromStdString(patterns);
+    qpatterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    // Qt reads the patterns from the parentheses of the label.
+    filters << (qlabel.contains(QLatin1Char('('))
+                    ? qlabel
+                    : QStringLiteral("%1 (%2)").arg(qlabel, qpatterns));
+  }
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!request.initial_name.empty()) {
+    dialog.selectFile(QString::fromStdString(request.initial_name));
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.front().toStdString();
+}
+
+std::optional<std::string> QtServices::OpenFileDialog(
+    const FileDialogRequest& request) {
+  return RunFileDialog(request, false);
+}
+
+std::optional<std::string> QtServices::SaveFileDialog(
+    const FileDialogRequest& request) {
+  return RunFileDialog(request, true);
+}
+
+void QtServices::Beep() { QApplication::beep(); }
+
+void QtServices::SetBusy(bool busy) {
+  if (busy) {
+    ++busy_depth_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (busy_depth_ > 0) {
+    --busy_depth_;
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtServices::SetClipboardText(const std::string& text) {
+  QApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void QtServices::DoEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace wadorimina::shell

@@ -1,0 +1,70 @@
+#include "shell/scripted_services.h"
+
+#include <algorithm>
+
+namespace wadorimina::shell {
+
+int ScriptedServices::DefaultAnswer(int flags) {
+  switch (flags & 7) {
+    case kMbYesNoCancel:
+    case kMbYesNo:
+      return kIdYes;
+    default:
+      return kIdOk;
+  }
+}
+
+std::vector<std::string> ScriptedServices::Texts() const {
+  std::vector<std::string> texts;
+  for (const Message& m : messages) texts.push_back(m.text);
+  return texts;
+}
+
+int ScriptedServices::MsgBox(const std::string& text, int flags) {
+  int answer;
+  if (!answers.empty()) {
+    answer = answers.front();
+    answers.pop_front();
+  } else if (respond) {
+    answer = respond(text, flags);
+  } else {
+    answer = DefaultAnswer(flags);
+  }
+  messages.push_back({text, flags, answer});
+  return answer;
+}
+
+std::optional<std::string> ScriptedServices::OpenFileDialog(
+    const FileDialogRequest& request) {
+  open_requests.push_back(request);
+  if (open_answers.empty()) return std::nullopt;
+  auto answer = open_answers.front();
+  open_answers.pop_front();
+  return answer;
+}
+
+std::optional<std::string> ScriptedServices::SaveFileDialog(
+    const FileDialogRequest& request) {
+  save_requests.push_back(request);
+  if (save_answers.empty()) return std::nullopt;
+  auto answer = save_answers.front();
+  save_answers.pop_front();
+  return answer;
+}
+
+void ScriptedServices::SetBusy(bool busy) {
+  if (busy) {
+    ++busy_calls;
+    ++busy_depth;
+    max_busy_depth = std::max(max_busy_depth, busy_depth);
+  } else if (busy_depth > 0) {
+    --busy_depth;
+  }
+}
+
+void ScriptedServices::DoEvents() {
+  ++do_events;
+  if (on_do_events) on_do_events();
+}
+
+}  // namespace wadorimina::shell
