@@ -1,0 +1,301 @@
+#include "shiritori/game.h"
+
+#include <utility>
+
+#include "reading/kana.h"
+#include "reading/utf8.h"
+#include "shiritori/tail.h"
+#include "store/word_records.h"
+
+namespace wadorimina::shiritori {
+
+namespace {
+
+// The busy pointer for the computer's search, also when a step throws.
+class Busy {
+ public:
+  explicit Busy(GameView& view) : view_(view) { view_.SetBusy(true); }
+  ~Busy() { view_.SetBusy(false); }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  GameView& view_;
+};
+
+std::string FullWidthDigits(int number) {
+  std::string out;
+  for (char c : std::to_string(number)) {
+    if (c >= '0' && c <= '9') {
+      out += reading::ToU8(static_cast<char32_t>(U'０' + (c - '0')));
+    } else {
+      out += "－";
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string RuleQuestion() {
+  return "ルールの設定をすると、今のしりとりは終わりです。\rよろしいですか？\r";
+}
+
+std::string LeaveQuestion(bool game_running) {
+  if (game_running) {
+    return "え、もう終わり(;_;)しりとりをやめるときは、「はい」\r"
+           "降参して新しく始めるときは、「いいえ」\r"
+           "つづけるときは、「ｷｬﾝｾﾙ」\r";
+  }
+  return "え、もう終わり(;_;)\r本当に終わるなら「はい」\r"
+         "「いいえ」で、またはじめるよ(^^)";
+}
+
+ShiriGame::ShiriGame(GameView& view, std::function<store::Store&()> db,
+                     const store::Settings& settings, shell::Random& random)
+    : view_(view), db_(std::move(db)), settings_(settings), random_(random) {}
+
+GameStore ShiriGame::Words() {
+  return GameStore(db_(), settings_, random_, draw_);
+}
+
+void ShiriGame::Prepare() {
+  talk_lines_ = 0;
+  ShowShiriHeadings();
+  ShowTalk(kFirstTalk);
+  view_.SetBoxText(Box::kYourTalk, "");
+  view_.SetBoxText(Box::kYourWord, "");
+  times_ = -1;
+  ShowTimes();
+  StopGame();
+}
+
+void ShiriGame::ShowShiriHeadings() {
+  view_.SetMyName(settings_.MyName);
+  view_.SetYourName(settings_.YourName);
+  std::string title = "しりとり";
+  if (settings_.CntCapital != 0) {
+    title = FullWidthDigits(settings_.CntCapital) + "文字" + title;
+  }
+  view_.SetTitle(title);
+}
+
+void ShiriGame::ShowTimes() {
+  view_.SetTimes(std::to_string(settings_.Limit) + "回までのうち、" +
+                 std::to_string(times_ + 1) + "回目");
+}
+
+void ShiriGame::ShowTalk(std::string_view text, TalkKind kind) {
+  ++talk_lines_;
+  if (talk_lines_ == 1) talk_.fill("");
+  int row = talk_lines_ - 1;
+  if (talk_lines_ > kTalkRows) {
+    for (int i = 0; i + 1 < kTalkRows; ++i) talk_[i] = talk_[i + 1];
+    row = kTalkRows - 1;
+  }
+  std::string line;
+  if (kind == TalkKind::kWord) line = "[言葉（漢字）] ";
+  if (kind == TalkKind::kReading) line = "[読み] ";
+  line += text;
+  talk_[row] = std::move(line);
+  for (int i = 0; i < kTalkRows; ++i) view_.SetTalk(i, talk_[i]);
+}
+
+void ShiriGame::StopGame() {
+  view_.SetStartEnabled(true);
+  view_.SetFocus(Focus::kStart);
+  for (Box box : {Box::kYourWord, Box::kYourTalk}) {
+    view_.SetBoxEnabled(box, false);
+    view_.SetBoxReadOnly(box, true);
+  }
+  view_.SetOkEnabled(false);
+  running_ = false;
+}
+
+void ShiriGame::OpenInput() {
+  for (Box box : {Box::kYourWord, Box::kYourTalk}) {
+    view_.SetBoxEnabled(box, true);
+    view_.SetBoxReadOnly(box, false);
+    view_.SetBoxText(box, "");
+  }
+  view_.SetOkEnabled(true);
+  running_ = true;
+}
+
+void ShiriGame::StartGame() {
+  times_ = 0;
+  talk_lines_ = 0;
+  ShowTimes();
+  Words().ClearHistory();
+  OpenInput();
+  view_.SetFocus(Focus::kYourTalk);
+  view_.SetStartEnabled(false);
+  if (!settings_.Saki) {
+    ShowTalk(settings_.YourName + "が先に言うんだよー");
+    return;
+  }
+  ShowTalk(settings_.MyName + "が先に言うね....");
+  Busy busy(view_);
+  std::optional<Kid> kid;
+  for (int i = 0; i < 10 && !kid; ++i) kid = Words().ChooseWord(std::nullopt);
+  if (!JudgeNoWord(kid)) return;
+  const ReadWordResult said = Words().ReadWord(*kid);
+  my_word_ = said.word;
+  my_reading_ = said.reading;
+  ShowTalk(my_reading_, TalkKind::kReading);
+  ShowTalk(my_word_, TalkKind::kWord);
+  if (!JudgeLength(Side::kComputer) || !JudgeEndsInN(Side::kComputer)) return;
+  Words().RecordTurn(my_word_, my_reading_, times_ + 1);
+  ++times_;
+  ShowTimes();
+}
+
+void ShiriGame::TakeReading() {
+  const std::string typed = view_.BoxText(Box::kYourTalk);
+  const std::string normal = reading::NormalizeReading(typed);
+  if (normal.empty()) {
+    view_.Beep();
+    view_.SelectAll(Box::kYourTalk);
+    return;
+  }
+  view_.SetBoxText(Box::kYourWord, typed);
+  view_.SetBoxText(Box::kYourTalk, normal);
+  view_.SetFocus(Focus::kYourWord);
+  view_.SelectAll(Box::kYourWord);
+}
+
+void ShiriGame::EnterInWord() { view_.SetFocus(Focus::kOk); }
+
+void ShiriGame::PlayerTurn() {
+  if (!running_) return;
+  if (!JudgeEmpty()) return;
+  const std::string word = view_.BoxText(Box::kYourWord);
+  const std::string said = view_.BoxText(Box::kYourTalk);
+
+  // Learned before the other judges, so a losing word is still learned.
+  store::Store& db = db_();
+  if (!settings_.Forget && !db.FindWord(said, word)) {
+    store::SaveWord(db, word, said, std::nullopt, std::nullopt);
+  }
+
+  if (times_ != 0 && !JudgeChain()) return;
+  if (!JudgeLength(Side::kPlayer) || !JudgeEndsInN(Side::kPlayer) ||
+      !JudgeAlreadySaid(Side::kPlayer)) {
+    return;
+  }
+  Words().RecordTurn(word, said, times_ + 1);
+  ++times_;
+  ShowTimes();
+  if (!JudgeLimit()) return;
+
+  ShowTalk("えーと....");
+  bool stood = false;
+  {
+    Busy busy(view_);
+    stood = ComputerReply(TailOf(said));
+  }
+  if (!stood) return;
+  view_.SetBoxText(Box::kYourTalk, "");
+  view_.SetBoxText(Box::kYourWord, "");
+  view_.SetFocus(Focus::kYourTalk);
+}
+
+bool ShiriGame::ComputerReply(const std::string& head) {
+  const std::optional<Kid> kid = Words().ChooseWord(head);
+  if (!JudgeNoWord(kid)) return false;
+  const ReadWordResult said = Words().ReadWord(*kid);
+  my_word_ = said.word;
+  my_reading_ = said.reading;
+  ShowTalk(my_reading_, TalkKind::kReading);
+  ShowTalk(my_word_, TalkKind::kWord);
+  if (!JudgeLength(Side::kComputer) || !JudgeEndsInN(Side::kComputer) ||
+      !JudgeAlreadySaid(Side::kComputer, kid)) {
+    return false;
+  }
+  Words().RecordTurn(my_word_, my_reading_, times_ + 1);
+  ++times_;
+  ShowTimes();
+  return true;
+}
+
+std::string ShiriGame::LossEnding(Side side) const {
+  return side == Side::kPlayer ? settings_.YourName + "の負け(^_^)v"
+                               : settings_.MyName + "の負け(;_;)";
+}
+
+std::string ShiriGame::Reading(Side side) const {
+  return side == Side::kPlayer ? view_.BoxText(Box::kYourTalk) : my_reading_;
+}
+
+bool ShiriGame::JudgeEmpty() {
+  const std::string said = store::TrimBlanks(view_.BoxText(Box::kYourTalk));
+  std::string word = store::TrimBlanks(view_.BoxText(Box::kYourWord));
+  if (word.empty()) word = said;
+  view_.SetBoxText(Box::kYourTalk, said);
+  view_.SetBoxText(Box::kYourWord, word);
+  if (!said.empty()) return true;
+  ShowTalk("(?_?)降参なの？ 何か言ってね");
+  view_.SetFocus(Focus::kYourTalk);
+  return false;
+}
+
+bool ShiriGame::JudgeChain() {
+  if (HeadOf(view_.BoxText(Box::kYourTalk)) == TailOf(my_reading_)) {
+    return true;
+  }
+  ShowTalk("(?_?)しりとりになってないよ？ やりなおし");
+  view_.SetFocus(Focus::kYourTalk);
+  view_.SetBoxText(Box::kYourWord, "");
+  return false;
+}
+
+bool ShiriGame::JudgeLength(Side side) {
+  if (settings_.CntCapital == 0) return true;
+  if (reading::CharCount(Reading(side)) ==
+      static_cast<std::size_t>(settings_.CntCapital)) {
+    return true;
+  }
+  ShowTalk("文字数が違うから" + LossEnding(side));
+  StopGame();
+  return false;
+}
+
+bool ShiriGame::JudgeEndsInN(Side side) {
+  if (!EndsInN(Reading(side))) return true;
+  ShowTalk("あ、「ん」で終わり　" + LossEnding(side));
+  StopGame();
+  return false;
+}
+
+bool ShiriGame::JudgeAlreadySaid(Side side, std::optional<Kid> my_kid) {
+  GameStore words = Words();
+  SaidBefore said;
+  if (side == Side::kPlayer) {
+    said = words.NotYetSaid(view_.BoxText(Box::kYourWord),
+                            view_.BoxText(Box::kYourTalk));
+  } else if (my_kid) {
+    said = words.NotYetSaidByKey(*my_kid);
+  }
+  if (said.not_yet) return true;
+  ShowTalk("あ、" + said.name + "が " + std::to_string(said.turn) +
+           "回目に言った言葉");
+  ShowTalk(LossEnding(side));
+  StopGame();
+  return false;
+}
+
+bool ShiriGame::JudgeLimit() {
+  if (times_ < settings_.Limit) return true;
+  ShowTalk("これだけ続いたら  " + settings_.MyName + "の負け(;_;)");
+  StopGame();
+  return false;
+}
+
+bool ShiriGame::JudgeNoWord(const std::optional<Kid>& kid) {
+  if (kid) return true;
+  ShowTalk("思い付かない....  " + settings_.MyName + "の負け(;_;)");
+  StopGame();
+  return false;
+}
+
+}  // namespace wadorimina::shiritori

@@ -1,0 +1,96 @@
+// The shiritori game's turn flow and its judges, without widgets: it reads
+// the settings, works on the data file and tells a GameView what to show.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/app_state.h"
+#include "shiritori/game_view.h"
+#include "shiritori/word_choice.h"
+#include "store/settings.h"
+#include "store/store.h"
+
+namespace wadorimina::shiritori {
+
+enum class Side { kPlayer, kComputer };
+
+// Kinds of talk line.
+enum class TalkKind { kText = 0, kWord = 1, kReading = 2 };
+
+inline constexpr std::string_view kFirstTalk =
+    "始めるには「はじめ」ボタンを押してね";
+
+// The questions of ルール and やめる (a carriage return breaks the line).
+std::string RuleQuestion();
+std::string LeaveQuestion(bool game_running);
+
+class ShiriGame {
+ public:
+  // db is asked for the open data file at every step, since the options
+  // screen may switch it between events.
+  ShiriGame(GameView& view, std::function<store::Store&()> db,
+            const store::Settings& settings, shell::Random& random);
+
+  // The step the screen runs on activation when it is not yet prepared.
+  void Prepare();
+
+  void ShowShiriHeadings();
+  void ShowTimes();
+  void ShowTalk(std::string_view text, TalkKind kind = TalkKind::kText);
+  void StopGame();
+  void OpenInput();
+  void StartGame();
+
+  void TakeReading();  // Enter in txtYourTalk
+  void EnterInWord();  // Enter in txtYourWord
+  void PlayerTurn();   // cmdOK
+
+  // The computer's answer to a player's reading that began with head's
+  // word: choose, show, judge and record. False when the computer lost.
+  bool ComputerReply(const std::string& head);
+
+  // The judges: true when the word passes; on failure the lines are written
+  // and, when the game ends, StopGame has run.
+  bool JudgeEmpty();
+  bool JudgeChain();
+  bool JudgeLength(Side side);
+  bool JudgeEndsInN(Side side);
+  bool JudgeAlreadySaid(Side side, std::optional<Kid> my_kid = std::nullopt);
+  bool JudgeLimit();
+  bool JudgeNoWord(const std::optional<Kid>& kid);
+
+  // A game is running exactly while txtYourWord is enabled.
+  bool GameRunning() const { return running_; }
+  int Times() const { return times_; }
+  int TalkLines() const { return talk_lines_; }
+  const std::string& MyWord() const { return my_word_; }
+  const std::string& MyReading() const { return my_reading_; }
+  const std::array<std::string, kTalkRows>& Talk() const { return talk_; }
+
+  // Benchmarks compare the store's index with a draw over all rows.
+  void SetRowDraw(RowDraw draw) { draw_ = draw; }
+
+ private:
+  GameStore Words();
+  std::string LossEnding(Side side) const;
+  std::string Reading(Side side) const;
+
+  GameView& view_;
+  std::function<store::Store&()> db_;
+  const store::Settings& settings_;
+  shell::Random& random_;
+  RowDraw draw_ = DrawByIndex;
+
+  int times_ = -1;
+  std::string my_word_;
+  std::string my_reading_;
+  int talk_lines_ = 0;
+  std::array<std::string, kTalkRows> talk_;
+  bool running_ = false;
+};
+
+}  // namespace wadorimina::shiritori

@@ -1,0 +1,40 @@
+// What the turn flow asks of the shiritori screen. The screen implements it
+// with its controls; tests implement it with plain fields.
+#pragma once
+
+#include <string>
+
+namespace wadorimina::shiritori {
+
+enum class Box { kYourTalk, kYourWord };  // txtYourTalk, txtYourWord
+enum class Focus { kYourTalk, kYourWord, kOk, kStart };
+
+inline constexpr int kTalkRows = 4;  // lblMyTalk(0) to lblMyTalk(3)
+
+class GameView {
+ public:
+  virtual ~GameView() = default;
+
+  virtual void SetTitle(const std::string& text) = 0;     // lblTitle
+  virtual void SetMyName(const std::string& text) = 0;    // lblMyName
+  virtual void SetYourName(const std::string& text) = 0;  // lblYourName
+  virtual void SetTimes(const std::string& text) = 0;     // lblTimes
+  // row 0 is the top line.
+  virtual void SetTalk(int row, const std::string& text) = 0;
+
+  virtual std::string BoxText(Box box) const = 0;
+  virtual void SetBoxText(Box box, const std::string& text) = 0;
+  virtual void SetBoxEnabled(Box box, bool enabled) = 0;
+  virtual void SetBoxReadOnly(Box box, bool read_only) = 0;
+  virtual void SelectAll(Box box) = 0;
+
+  virtual void SetOkEnabled(bool enabled) = 0;     // cmdOK
+  virtual void SetStartEnabled(bool enabled) = 0;  // cmdStart
+  virtual void SetFocus(Focus focus) = 0;
+
+  // Nested like shell::Services::SetBusy.
+  virtual void SetBusy(bool busy) = 0;
+  virtual void Beep() = 0;
+};
+
+}  // namespace wadorimina::shiritori

@@ -1,0 +1,92 @@
+#include "shiritori/word_choice.h"
+
+namespace wadorimina::shiritori {
+
+std::optional<Kid> DrawByIndex(store::Store& db, shell::Random& random,
+                               const store::ShiritoriFilter& filter) {
+  const std::int64_t n = db.CountShiritoriWords(filter);
+  if (n == 0) return std::nullopt;
+  return db.ShiritoriWordAt(filter, random.Index(n));
+}
+
+std::optional<Kid> DrawByRows(store::Store& db, shell::Random& random,
+                              const store::ShiritoriFilter& filter) {
+  const std::vector<Kid> rows = db.ShiritoriWordsBySql(filter);
+  if (rows.empty()) return std::nullopt;
+  return rows[static_cast<std::size_t>(
+      random.Index(static_cast<std::int64_t>(rows.size())))];
+}
+
+bool EndsInN(std::string_view reading) { return reading.ends_with("ん"); }
+
+store::ShiritoriFilter GameStore::Filter(std::optional<std::string> head,
+                                         int length) const {
+  store::ShiritoriFilter filter;
+  filter.head = std::move(head);
+  filter.min_chars = length;
+  filter.max_chars = length == 0 ? 30000 : length;
+  filter.noun_only = settings_.NounOnly;
+  return filter;
+}
+
+std::optional<Kid> GameStore::ChooseWord(
+    const std::optional<std::string>& head) {
+  int length = settings_.CntCapital;
+  // One choice in five may take a word of any length.
+  if (settings_.SayMoji && random_.Index(5) == 0) length = 0;
+  for (int refusals = 0;;) {
+    const std::optional<Kid> candidate =
+        head ? PickWordByHead(*head, length) : PickWord(length);
+    if (!candidate) return std::nullopt;
+    if (EndsWithoutN(*candidate) || settings_.Say_N) {
+      if (settings_.SaySame || NotYetSaidByKey(*candidate).not_yet) {
+        return candidate;
+      }
+    }
+    if (++refusals > kMaxRefusals) return std::nullopt;
+  }
+}
+
+std::optional<Kid> GameStore::PickWord(int length) {
+  return draw_(db_, random_, Filter(std::nullopt, length));
+}
+
+std::optional<Kid> GameStore::PickWordByHead(std::string_view head,
+                                             int length) {
+  return draw_(db_, random_, Filter(std::string(head), length));
+}
+
+bool GameStore::EndsWithoutN(Kid kid) {
+  const std::optional<store::WordRow> row = db_.FindWordByKid(kid);
+  return row && !EndsInN(row->reading);
+}
+
+SaidBefore GameStore::NotYetSaidByKey(Kid kid) {
+  const std::optional<store::WordRow> row = db_.FindWordByKid(kid);
+  if (!row) return SaidBefore{false, 0, ""};
+  return NotYetSaid(row->word, row->reading);
+}
+
+SaidBefore GameStore::NotYetSaid(std::string_view word,
+                                 std::string_view reading) {
+  const std::optional<store::HistoryRow> row = db_.FindHistory(reading, word);
+  if (!row) return SaidBefore{};
+  return SaidBefore{false, row->turn, row->name};
+}
+
+ReadWordResult GameStore::ReadWord(Kid kid) {
+  const std::optional<store::WordRow> row = db_.FindWordByKid(kid);
+  if (!row) return ReadWordResult{};
+  return ReadWordResult{true, row->word, row->reading};
+}
+
+void GameStore::RecordTurn(std::string_view word, std::string_view reading,
+                           int turn) {
+  const int d = settings_.Saki ? turn - 1 : turn;
+  const std::string& name = d % 2 != 0 ? settings_.YourName : settings_.MyName;
+  db_.AddHistory(word, reading, turn, name);
+}
+
+void GameStore::ClearHistory() { db_.ClearHistory(); }
+
+}  // namespace wadorimina::shiritori

@@ -1,0 +1,85 @@
+// The computer's choice of a shiritori word and the game history, over the
+// data file. Nothing here shows anything.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/app_state.h"
+#include "store/settings.h"
+#include "store/store.h"
+
+namespace wadorimina::shiritori {
+
+using store::Kid;
+
+// Draws one row of a selection with every row equally likely: a draw of r
+// picks row Int(r * n). Gives nothing (and draws nothing) when n is 0.
+using RowDraw = std::optional<Kid> (*)(store::Store&, shell::Random&,
+                                       const store::ShiritoriFilter&);
+// Through the store's in-memory index: a count, then the k-th row.
+std::optional<Kid> DrawByIndex(store::Store& db, shell::Random& random,
+                               const store::ShiritoriFilter& filter);
+// By reading every matching row from SQLite and indexing into them; the
+// reference the benchmark and the tests compare with.
+std::optional<Kid> DrawByRows(store::Store& db, shell::Random& random,
+                              const store::ShiritoriFilter& filter);
+
+// Whether a word is already in the history, and who said it when.
+struct SaidBefore {
+  bool not_yet = true;
+  int turn = 0;
+  std::string name;
+};
+
+struct ReadWordResult {
+  bool found = false;
+  std::string word;     // 言葉
+  std::string reading;  // 読み
+};
+
+// Most refusals ChooseWord makes before it gives up.
+inline constexpr int kMaxRefusals = 10;
+
+// Short-lived: built for one event, since the data file can be changed
+// between events.
+class GameStore {
+ public:
+  GameStore(store::Store& db, const store::Settings& settings,
+            shell::Random& random, RowDraw draw = DrawByIndex)
+      : db_(db), settings_(settings), random_(random), draw_(draw) {}
+
+  // A word for the computer: with no head the first word of a game, else a
+  // word whose reading begins with head. Refuses words ending in ん (unless
+  // Say_N) and words already said (unless SaySame), at most 11 draws.
+  std::optional<Kid> ChooseWord(const std::optional<std::string>& head);
+  // length 0: any length.
+  std::optional<Kid> PickWord(int length);
+  std::optional<Kid> PickWordByHead(std::string_view head, int length);
+
+  // False when the key is unknown.
+  bool EndsWithoutN(Kid kid);
+  // An unknown key gives not_yet false with turn 0 and no name.
+  SaidBefore NotYetSaidByKey(Kid kid);
+  SaidBefore NotYetSaid(std::string_view word, std::string_view reading);
+  ReadWordResult ReadWord(Kid kid);
+  // The speaker follows from the turn and who began; a failed write is
+  // ignored (the row is then missing).
+  void RecordTurn(std::string_view word, std::string_view reading, int turn);
+  void ClearHistory();
+
+ private:
+  store::ShiritoriFilter Filter(std::optional<std::string> head,
+                                int length) const;
+
+  store::Store& db_;
+  const store::Settings& settings_;
+  shell::Random& random_;
+  RowDraw draw_;
+};
+
+// True when the reading's last character is ん.
+bool EndsInN(std::string_view reading);
+
+}  // namespace wadorimina::shiritori

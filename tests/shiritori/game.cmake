@@ -1,0 +1,6 @@
+# The shiritori game: rules, word choice and turn flow, then its screen.
+wadorimina_add_test(shiritori_game_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tail_test.cc
+          ${CMAKE_CURRENT_LIST_DIR}/word_choice_test.cc
+          ${CMAKE_CURRENT_LIST_DIR}/game_test.cc
+  LIBS wadorimina_shiritori_core)

@@ -1,0 +1,371 @@
+#include "shiritori/game.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "recording_view.h"
+#include "shiritori/tail.h"
+#include "support/temp_data_file.h"
+
+namespace wadorimina::shiritori {
+namespace {
+
+using Lines = std::array<std::string, kTalkRows>;
+
+int draws = 0;
+std::optional<Kid> CountingDraw(store::Store& db, shell::Random& random,
+                                const store::ShiritoriFilter& filter) {
+  ++draws;
+  return DrawByIndex(db, random, filter);
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  GameTest() {
+    settings.MyName = "ぽりん";
+    settings.YourName = "ぱむ";
+    settings.Limit = 100;
+    draws = 0;
+    game.SetRowDraw(CountingDraw);
+    game.Prepare();
+  }
+
+  // Types into the boxes and presses OK.
+  void Say(const std::string& reading, const std::string& word = "") {
+    view.your_talk.text = reading;
+    view.your_word.text = word;
+    game.PlayerTurn();
+  }
+  bool Learned(const std::string& reading, const std::string& word) {
+    return file.store().FindWord(reading, word).has_value();
+  }
+  bool Recorded(const std::string& reading, const std::string& word) {
+    return file.store().FindHistory(reading, word).has_value();
+  }
+  const std::string& LastLine() {
+    return view.talk[std::min(game.TalkLines(), kTalkRows) - 1];
+  }
+
+  testing::TempDataFile file;
+  store::Settings settings;
+  shell::Random random{7};
+  RecordingView view;
+  ShiriGame game{view, [this]() -> store::Store& { return file.store(); },
+                 settings, random};
+};
+
+TEST_F(GameTest, PreparedScreenWaitsForStart) {
+  EXPECT_EQ(view.talk,
+            (Lines{"始めるには「はじめ」ボタンを押してね", "", "", ""}));
+  EXPECT_EQ(view.times, "100回までのうち、0回目");
+  EXPECT_EQ(view.title, "しりとり");
+  EXPECT_EQ(view.my_name, "ぽりん");
+  EXPECT_EQ(view.your_name, "ぱむ");
+  EXPECT_TRUE(view.start_enabled);
+  EXPECT_EQ(view.focus, Focus::kStart);
+  EXPECT_FALSE(view.ok_enabled);
+  for (const BoxState* box : {&view.your_talk, &view.your_word}) {
+    EXPECT_FALSE(box->enabled);
+    EXPECT_TRUE(box->read_only);
+    EXPECT_EQ(box->text, "");
+  }
+  EXPECT_FALSE(game.GameRunning());
+  EXPECT_EQ(game.Times(), -1);
+
+  // OK does nothing while no game runs.
+  Say("いぬ");
+  EXPECT_FALSE(Learned("いぬ", "いぬ"));
+}
+
+TEST_F(GameTest, TitleCountsCharactersInFullWidth) {
+  for (auto [count, title] :
+       {std::pair{3, "３文字しりとり"}, std::pair{12, "１２文字しりとり"},
+        std::pair{0, "しりとり"}}) {
+    settings.CntCapital = static_cast<std::int16_t>(count);
+    game.ShowShiriHeadings();
+    EXPECT_EQ(view.title, title);
+  }
+}
+
+TEST_F(GameTest, TalkAreaKeepsTheLastFourLines) {
+  for (int i = 1; i <= 6; ++i) game.ShowTalk("line " + std::to_string(i));
+  EXPECT_EQ(view.talk, (Lines{"line 3", "line 4", "line 5", "line 6"}));
+  game.ShowTalk("わに", TalkKind::kReading);
+  game.ShowTalk("鰐", TalkKind::kWord);
+  EXPECT_EQ(view.talk,
+            (Lines{"line 5", "line 6", "[読み] わに", "[言葉（漢字）] 鰐"}));
+}
+
+TEST_F(GameTest, PlayerBeginsAndTheComputerAnswers) {
+  file.AddWord("すいか", "すいか", "名詞");
+  game.StartGame();
+  EXPECT_EQ(view.talk, (Lines{"ぱむが先に言うんだよー", "", "", ""}));
+  EXPECT_EQ(view.times, "100回までのうち、1回目");
+  EXPECT_TRUE(game.GameRunning());
+  EXPECT_FALSE(view.start_enabled);
+  EXPECT_TRUE(view.ok_enabled);
+  EXPECT_EQ(view.focus, Focus::kYourTalk);
+
+  Say("りす", "栗鼠");
+  EXPECT_EQ(view.talk, (Lines{"ぱむが先に言うんだよー", "えーと....",
+                              "[読み] すいか", "[言葉（漢字）] すいか"}));
+  EXPECT_EQ(game.Times(), 2);
+  EXPECT_EQ(view.times, "100回までのうち、3回目");
+  EXPECT_EQ(file.store().FindHistory("りす", "栗鼠")->name, "ぱむ");
+  EXPECT_EQ(file.store().FindHistory("すいか", "すいか")->name, "ぽりん");
+  EXPECT_TRUE(Learned("りす", "栗鼠"));
+  EXPECT_EQ(view.your_talk.text, "");
+  EXPECT_EQ(view.your_word.text, "");
+  EXPECT_EQ(view.focus, Focus::kYourTalk);
+  EXPECT_EQ(view.busy_depth, 0);
+  EXPECT_EQ(view.busy_spells, 1);
+}
+
+TEST_F(GameTest, ChainIsTestedOnTheTailOfTheComputersReading) {
+  settings.Saki = true;
+  file.AddWord("猫", "ねこ", "名詞");
+  game.StartGame();
+  EXPECT_EQ(view.talk, (Lines{"ぽりんが先に言うね....", "[読み] ねこ",
+                              "[言葉（漢字）] 猫", ""}));
+  EXPECT_EQ(game.Times(), 1);
+
+  for (const char* wrong : {"ごま", "コマ"}) {
+    Say(wrong, "胡麻");
+    EXPECT_EQ(LastLine(), "(?_?)しりとりになってないよ？ やりなおし") << wrong;
+    EXPECT_EQ(game.Times(), 1);
+    EXPECT_TRUE(game.GameRunning());
+    EXPECT_EQ(view.your_word.text, "");
+    EXPECT_EQ(view.focus, Focus::kYourTalk);
+    // Learned all the same, but not said.
+    EXPECT_TRUE(Learned(wrong, "胡麻"));
+    EXPECT_FALSE(Recorded(wrong, "胡麻"));
+  }
+
+  Say("こま", "独楽");
+  EXPECT_TRUE(Recorded("こま", "独楽"));
+  EXPECT_EQ(file.store().FindHistory("こま", "独楽")->turn, 2);
+  // Nothing begins with ま: the computer gives up.
+  EXPECT_EQ(LastLine(), "思い付かない....  ぽりんの負け(;_;)");
+  EXPECT_FALSE(game.GameRunning());
+  EXPECT_EQ(view.focus, Focus::kStart);
+  EXPECT_EQ(view.your_talk.text, "こま");  // the boxes keep the last word
+  EXPECT_EQ(view.busy_depth, 0);
+}
+
+TEST_F(GameTest, PlayersLosingWords) {
+  struct {
+    const char* name;
+    int cnt_capital;
+    const char* reading;
+    const char* line;
+  } cases[] = {
+      {"length", 3, "きゃべつ", "文字数が違うからぱむの負け(^_^)v"},
+      {"ends in ん", 0, "みかん", "あ、「ん」で終わり　ぱむの負け(^_^)v"},
+      {"ん in katakana is no ん", 0, "ミカン", "えーと...."},
+      {"right length", 4, "きゃべつ", "えーと...."},
+  };
+  for (const auto& c : cases) {
+    settings.CntCapital = static_cast<std::int16_t>(c.cnt_capital);
+    game.StartGame();
+    Say(c.reading);
+    // When the player loses, the computer says nothing more.
+    EXPECT_EQ(view.talk[1], c.line) << c.name;
+    EXPECT_EQ(Recorded(c.reading, c.reading),
+              c.line == std::string("えーと...."))
+        << c.name;
+  }
+}
+
+TEST_F(GameTest, RepeatingNamesTheFirstSpeakerAndTurn) {
+  settings.Saki = true;
+  file.AddWord("トマト", "とまと", "名詞");
+  game.StartGame();
+  Say("とまと", "トマト");
+  EXPECT_EQ(view.talk,
+            (Lines{"[読み] とまと", "[言葉（漢字）] トマト",
+                   "あ、ぽりんが 1回目に言った言葉", "ぱむの負け(^_^)v"}));
+  EXPECT_FALSE(game.GameRunning());
+  EXPECT_EQ(game.Times(), 1);
+
+  // The same reading written otherwise is another word.
+  game.StartGame();
+  Say("とまと", "蕃茄");
+  EXPECT_TRUE(Recorded("とまと", "蕃茄"));
+}
+
+TEST_F(GameTest, ComputerRepeatingLosesOnlyWhenSaySameLetsIt) {
+  file.AddWord("貝", "かい", "名詞");
+  for (bool say_same : {false, true}) {
+    settings.SaySame = say_same;
+    game.StartGame();
+    Say("いか");
+    ASSERT_EQ(game.MyReading(), "かい");
+    Say("いるか");
+    if (say_same) {
+      EXPECT_EQ(view.talk[2], "あ、ぽりんが 2回目に言った言葉");
+      EXPECT_EQ(view.talk[3], "ぽりんの負け(;_;)");
+    } else {
+      EXPECT_EQ(LastLine(), "思い付かない....  ぽりんの負け(;_;)");
+    }
+    EXPECT_EQ(game.Times(), 3);
+    EXPECT_FALSE(game.GameRunning());
+  }
+}
+
+TEST_F(GameTest, ComputerLosesByItsOwnWord) {
+  file.AddWord("蜜柑", "みかん", "名詞");
+  file.AddWord("林檎", "りんご", "名詞");
+  settings.Say_N = true;
+  game.StartGame();
+  Say("うみ");
+  EXPECT_EQ(view.talk[3], "あ、「ん」で終わり　ぽりんの負け(;_;)");
+  EXPECT_FALSE(Recorded("みかん", "蜜柑"));
+
+  // Length is the reading's, however the word is written.
+  settings.CntCapital = 3;
+  game.StartGame();
+  Say("ありり");
+  EXPECT_EQ(game.MyWord(), "林檎");
+  EXPECT_TRUE(game.GameRunning());
+  settings.CntCapital = 2;
+  settings.SayMoji = true;
+  // Only one choice in five may take the three characters of りんご.
+  const std::string no_word = "思い付かない....  ぽりんの負け(;_;)";
+  int tries = 0;
+  do {
+    game.StartGame();
+    Say("あり");
+    ++tries;
+  } while (LastLine() == no_word && tries < 100);
+  EXPECT_EQ(LastLine(), "文字数が違うからぽりんの負け(;_;)");
+}
+
+TEST_F(GameTest, LimitFallsOnEitherSide) {
+  // The computer says ら-words; the player answers each with its tail and ら.
+  settings.Forget = true;
+  for (const char* r :
+       {"らっぱ", "らくだ", "らいむ", "らじお", "らむね", "らっこ", "らいた"}) {
+    file.AddWord(r, r, "名詞");
+  }
+  struct {
+    bool saki;
+    int limit;
+    int words;  // accepted when the computer gives up
+  } cases[] = {{false, 1, 1}, {false, 3, 3}, {false, 4, 5},
+               {false, 5, 5}, {true, 4, 4},  {true, 5, 6}};
+  for (const auto& c : cases) {
+    settings.Saki = c.saki;
+    settings.Limit = static_cast<std::int16_t>(c.limit);
+    game.StartGame();
+    if (!c.saki) Say("さくら");
+    while (game.GameRunning()) Say(TailOf(game.MyReading()) + "ら");
+    EXPECT_EQ(game.Times(), c.words) << c.saki << c.limit;
+    EXPECT_EQ(LastLine(), "これだけ続いたら  ぽりんの負け(;_;)")
+        << c.saki << c.limit;
+    EXPECT_EQ(file.store().History().size(), static_cast<size_t>(c.words));
+  }
+}
+
+TEST_F(GameTest, ComputerBeginningWithNoWordsGivesUpAfterTenChoices) {
+  settings.Saki = true;
+  game.StartGame();
+  EXPECT_EQ(view.talk, (Lines{"ぽりんが先に言うね....",
+                              "思い付かない....  ぽりんの負け(;_;)", "", ""}));
+  EXPECT_EQ(draws, 10);
+  EXPECT_FALSE(game.GameRunning());
+  EXPECT_TRUE(view.start_enabled);
+  EXPECT_EQ(view.busy_depth, 0);
+  EXPECT_EQ(view.times, "100回までのうち、1回目");
+}
+
+TEST_F(GameTest, EmptyReadingIsRefusedAndNothingHappens) {
+  for (const char* blank : {"", "   ", "　 　"}) {
+    game.StartGame();
+    Say(blank, "犬");
+    EXPECT_EQ(LastLine(), "(?_?)降参なの？ 何か言ってね") << blank;
+    EXPECT_TRUE(game.GameRunning());
+    EXPECT_EQ(game.Times(), 0);
+    EXPECT_EQ(view.your_talk.text, "");
+    EXPECT_EQ(view.your_word.text, "犬");
+    EXPECT_EQ(file.store().CountWords(), 0);
+    EXPECT_TRUE(file.store().History().empty());
+  }
+}
+
+TEST_F(GameTest, BoxesAreTrimmedAndAReadingAloneIsItsOwnWord) {
+  game.StartGame();
+  Say("　いぬ ", " ");
+  EXPECT_TRUE(Learned("いぬ", "いぬ"));
+  EXPECT_TRUE(Recorded("いぬ", "いぬ"));
+  game.StartGame();
+  Say(" ねこ", "猫　");
+  EXPECT_TRUE(Recorded("ねこ", "猫"));
+}
+
+TEST_F(GameTest, ForgetLearnsNothing) {
+  settings.Forget = true;
+  game.StartGame();
+  Say("ぱんだ", "パンダ");
+  EXPECT_FALSE(Learned("ぱんだ", "パンダ"));
+  EXPECT_TRUE(Recorded("ぱんだ", "パンダ"));
+}
+
+TEST_F(GameTest, KnownWordIsLeftUnchanged) {
+  file.AddWord("パンダ", "ぱんだ", "名詞", "冬");
+  game.StartGame();
+  Say("ぱんだ", "パンダ");
+  const auto row = file.store().FindWord("ぱんだ", "パンダ");
+  EXPECT_EQ(row->part_of_speech, "名詞");
+  EXPECT_EQ(row->season_word, "冬");
+}
+
+TEST_F(GameTest, EnterInTheReadingBoxNormalises) {
+  game.StartGame();
+  view.your_talk.text = "ｺｰﾋｰ";
+  view.your_word.text = "珈琲";
+  game.TakeReading();
+  EXPECT_EQ(view.your_talk.text, "こーひー");
+  EXPECT_EQ(view.your_word.text, "ｺｰﾋｰ");
+  EXPECT_EQ(view.focus, Focus::kYourWord);
+  EXPECT_EQ(view.your_word.select_alls, 1);
+  EXPECT_EQ(view.beeps, 0);
+
+  for (const char* bad : {"犬", "", "いぬ2"}) {
+    view.your_talk.text = bad;
+    game.TakeReading();
+    EXPECT_EQ(view.your_talk.text, bad);
+  }
+  EXPECT_EQ(view.beeps, 3);
+  EXPECT_EQ(view.your_talk.select_alls, 3);
+
+  game.EnterInWord();
+  EXPECT_EQ(view.focus, Focus::kOk);
+}
+
+TEST_F(GameTest, StartingAgainClearsTheHistory) {
+  game.StartGame();
+  Say("いぬ");
+  ASSERT_FALSE(file.store().History().empty());
+  game.StartGame();
+  EXPECT_TRUE(file.store().History().empty());
+  EXPECT_EQ(game.Times(), 0);
+  EXPECT_EQ(view.talk[0], "ぱむが先に言うんだよー");
+  EXPECT_EQ(view.talk[1], "");
+}
+
+TEST(QuestionTest, TextsBreakLinesWithCarriageReturns) {
+  EXPECT_EQ(
+      RuleQuestion(),
+      "ルールの設定をすると、今のしりとりは終わりです。\rよろしいですか？\r");
+  EXPECT_EQ(
+      LeaveQuestion(true),
+      "え、もう終わり(;_;)しりとりをやめるときは、「はい」\r"
+      "降参して新しく始めるときは、「いいえ」\rつづけるときは、「ｷｬﾝｾﾙ」\r");
+  EXPECT_EQ(LeaveQuestion(false),
+            "え、もう終わり(;_;)"
+            "\r本当に終わるなら「はい」\r「いいえ」で、またはじめるよ(^^)");
+}
+
+}  // namespace
+}  // namespace wadorimina::shiritori
