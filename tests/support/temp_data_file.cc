@@ -63,7 +63,7 @@ void TempDataFile::AddWord(const std::string& word, const std::string& reading,
 
 std::string DefaultDataFilePath() {
   const char* path = std::getenv("WADORIMINA_DEFAULT_DATA");
-  return path ? path : "";
+  return path && *path ? path : WADORIMINA_BUILT_DATA_FILE;
 }
 
 }  // namespace wadorimina::testing
