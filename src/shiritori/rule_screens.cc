@@ -34,10 +34,6 @@ const std::array<const char*, 9> kFixedRuleLines = {
 
 namespace {
 
-constexpr Qt::WindowFlags kFixedWindowFlags =
-    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-    Qt::WindowCloseButtonHint;
-
 QFont GothicFont(double points, bool bold) {
   QFont font;
   font.setFamilies({"Noto Sans CJK JP", "IPAGothic", "VL Gothic"});
@@ -48,7 +44,7 @@ QFont GothicFont(double points, bool bold) {
 }
 
 constexpr double kLabelPoints = 9.75;
-constexpr double kTitlePoints = 18;
+constexpr double kTitlePoints = 14.25;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {},
                   bool bold = false) {
@@ -121,7 +117,6 @@ std::int16_t KeyCodeOf(char32_t c) {
 
 ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
     : Screen(app, kShiriRuleForm, "ワドリミナ　（しりとりルール）") {
-  setWindowFlags(kFixedWindowFlags);
   setFont(GothicFont(kLabelPoints, false));
 
   lblTitle = MakeTitle(this, "しりとりのルール");
@@ -301,7 +296,13 @@ bool ShiriRuleScreen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
       // Only keys that type a character reach the filter; arrows, Delete and
       // the like carry no text and pass untouched.
-      const QString text = static_cast<QKeyEvent*>(event)->text();
+      const auto* key = static_cast<QKeyEvent*>(event);
+      // Shortcuts such as Ctrl+V are no typed characters; what they paste is
+      // checked by 決める.
+      if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+        return false;
+      }
+      const QString text = key->text();
       if (text.isEmpty()) return false;
       for (char32_t c : text.toUcs4()) {
         if (!NumberBoxKey(box, c)) return true;
@@ -340,7 +341,6 @@ bool ShiriRuleScreen::eventFilter(QObject* watched, QEvent* event) {
 
 ShiriRuleFixScreen::ShiriRuleFixScreen(shell::AppContext& app)
     : Screen(app, kShiriRuleFixForm, "ワドリミナ　（しりとり固定ルール）") {
-  setWindowFlags(kFixedWindowFlags);
   setFont(GothicFont(kLabelPoints, false));
 
   lblTitle = MakeTitle(this, "変えられないしりとりのルール");

@@ -5,9 +5,7 @@ target_include_directories(wadorimina_shiritori_rules_form
                            PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(wadorimina_shiritori_rules_form PUBLIC wadorimina_store)
 
-if(TARGET wadorimina_shell)
 add_library(wadorimina_shiritori_rules rule_screens.cc rule_screens.h)
 target_link_libraries(wadorimina_shiritori_rules
   PUBLIC wadorimina_shiritori_rules_form wadorimina_shell wadorimina_reading
          Qt6::Widgets)
-endif()
