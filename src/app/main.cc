@@ -1,24 +1,32 @@
-// Placeholder start-up until the screens arrive: opens the data file from the
-// current folder and shows how many words it holds.
+// The program: Qt, the look, the platform services, every screen, Main.
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMessageBox>
 
-#include "store/store.h"
+#include "app/register_screens.h"
+#include "shell/app_context.h"
+#include "shell/look.h"
+#include "shell/qt_services.h"
+#include "shell/screen.h"
+#include "shell/startup.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  wadorimina::store::DataFileSlot slot;
-  const std::string path = QDir::currentPath().toStdString() + "/PALODT.MDB";
-  if (auto error = wadorimina::store::OpenDataFile(slot, path)) {
-    QString text = QString::fromStdString(wadorimina::store::OpenErrorMessage(*error));
-    QMessageBox::critical(nullptr, "PALO", text.replace('\r', '\n'));
-    return 1;
+  using namespace wadorimina;
+  QApplication qapp(argc, argv);
+  // The program ends only through its menu, never because a window closed.
+  qapp.setQuitOnLastWindowClosed(false);
+  shell::InstallAppLook(qapp);
+
+  shell::AppContext app;
+  shell::QtServices services;
+  app.services = &services;
+  shell::ScreenRuntime screens(app);
+  services.SetParentProvider(
+      [&screens]() -> QWidget* { return screens.Active(); });
+  app.EndProcess = [](int status) { QCoreApplication::exit(status); };
+  app::RegisterScreens(screens, app);
+
+  if (const int status = shell::Main(app, QDir::currentPath().toStdString())) {
+    return status;
   }
-  QLabel label(QString("ワドリミナ: %1 語").arg(slot.DataFile->CountWords()));
-  label.setMinimumSize(320, 120);
-  label.setAlignment(Qt::AlignCenter);
-  label.show();
-  return app.exec();
+  return qapp.exec();
 }

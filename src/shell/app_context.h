@@ -2,6 +2,8 @@
 // record, the flags, the generator, the platform services and the screens.
 #pragma once
 
+#include <functional>
+
 #include "shell/app_state.h"
 #include "shell/services.h"
 #include "store/settings.h"
@@ -18,6 +20,9 @@ struct AppContext {
   Random random;
   Services* services = nullptr;
   ScreenRuntime* screens = nullptr;
+  // Ends the process with the status (the last step of shutting down). The
+  // program quits its event loop; tests record the call instead.
+  std::function<void(int status)> EndProcess;
 
   store::Store& db() { return *data.DataFile; }
 };

@@ -30,7 +30,7 @@ struct FileDialogRequest {
   std::string initial_name;
   // (label, patterns), e.g. {"テキストファイル (*.TXT)", "*.TXT"}.
   std::vector<std::pair<std::string, std::string>> filters;
-  bool must_exist = false;        // open: only an existing file
+  bool must_exist = false;         // open: only an existing file
   bool confirm_overwrite = false;  // save: ask before replacing
 };
 

@@ -1,0 +1,70 @@
+// One block per screen. Each subsystem replaces its stand-in's block with
+// its real screen (and adds its header above).
+#include "app/register_screens.h"
+
+#include "app/stand_in_screens.h"
+#include "shell/startup.h"
+
+namespace wadorimina::app {
+
+namespace {
+
+using shell::AppContext;
+
+shell::ScreenRuntime::Factory StandIn(const char* form_name,
+                                      const char* screen_name,
+                                      ReturnRule rule) {
+  return [=](AppContext& app) {
+    const QString name = QString::fromUtf8(screen_name);
+    return new StandInScreen(app, QString::fromUtf8(form_name),
+                             QStringLiteral("ワドリミナ　（%1）").arg(name),
+                             name, rule);
+  };
+}
+
+}  // namespace
+
+void RegisterScreens(shell::ScreenRuntime& screens, AppContext& app) {
+  // frmStart, frmMenu
+  shell::RegisterShellScreens(screens);
+
+  // frmOption
+  screens.Register("frmOption", [](AppContext& app) {
+    return new StandInOptionScreen(app);
+  });
+
+  // frmShiri
+  screens.Register("frmShiri", StandIn("frmShiri", "しりとり",
+                                       ReturnRule::kMenuHideSameWord));
+
+  // frmShiriRule
+  screens.Register("frmShiriRule", StandIn("frmShiriRule", "しりとりルール",
+                                           ReturnRule::kMenuUnlessShiri));
+
+  // frmShiriRuleFix
+  screens.Register(
+      "frmShiriRuleFix",
+      StandIn("frmShiriRuleFix", "しりとり固定ルール", ReturnRule::kNothing));
+
+  // frmSameWord
+  screens.Register("frmSameWord", [](AppContext& app) {
+    return new StandInScreen(app, "frmSameWord", "同じ読みの言葉",
+                             "同じ読みの言葉", ReturnRule::kNothing);
+  });
+
+  // frmHaiku
+  screens.Register("frmHaiku",
+                   StandIn("frmHaiku", "はいく", ReturnRule::kMenu));
+
+  // frmHaikuRule
+  screens.Register("frmHaikuRule", StandIn("frmHaikuRule", "俳句のルール",
+                                           ReturnRule::kMenuUnlessHaiku));
+
+  // frmToroku
+  screens.Register("frmToroku", StandIn("frmToroku", "言葉登録",
+                                        ReturnRule::kMenuHideSameWord));
+
+  (void)app;
+}
+
+}  // namespace wadorimina::app

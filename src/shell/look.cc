@@ -1,0 +1,71 @@
+#include "shell/look.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QWidget>
+
+namespace wadorimina::shell {
+
+namespace {
+
+QFont Sized(double points, bool bold = false) {
+  QFont font(QApplication::font());
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
+}  // namespace
+
+QFont LabelFont() { return Sized(kLabelPoints); }
+QFont ButtonFont() { return Sized(kButtonPoints); }
+QFont FrameFont() { return Sized(kFramePoints); }
+QFont TitleFont() { return Sized(kTitlePoints, true); }
+
+void InstallAppLook(QApplication& app) {
+  QFont font(QString::fromUtf8(kFontFamily));
+  font.setPointSizeF(kLabelPoints);
+  font.setStyleHint(QFont::SansSerif);
+  app.setFont(font);
+
+  const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const char* name : {"qtbase_ja", "qt_ja"}) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QString::fromLatin1(name), dir)) {
+      QCoreApplication::installTranslator(translator);
+    } else {
+      delete translator;
+    }
+  }
+}
+
+void ApplyScreenLook(QWidget* screen) {
+  QPalette palette = screen->palette();
+  palette.setColor(QPalette::Window, kBackground);
+  palette.setColor(QPalette::WindowText, kInk);
+  palette.setColor(QPalette::ButtonText, kInk);
+  screen->setPalette(palette);
+  screen->setAutoFillBackground(true);
+  screen->setStyleSheet(QStringLiteral(
+      "QPushButton {"
+      "  background: #FFFFFF; color: #5A3E2B;"
+      "  border: 2px solid #F3C27E; border-radius: 10px;"
+      "  padding: 5px 16px; min-height: 22px; }"
+      "QPushButton:hover { background: #FFF0D4; }"
+      "QPushButton:pressed { background: #FFE0A8; }"
+      "QPushButton:focus { border-color: #E86A33; }"
+      "QPushButton:disabled { color: #B8A898; border-color: #E8DCC8; }"));
+}
+
+void MakeTitle(QLabel* label) {
+  label->setFont(TitleFont());
+  label->setAlignment(Qt::AlignCenter);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, kAccent);
+  label->setPalette(palette);
+}
+
+}  // namespace wadorimina::shell

@@ -1,0 +1,124 @@
+#include "shell/startup.h"
+
+#include "shell/frm_menu.h"
+#include "shell/frm_start.h"
+#include "shell/screen.h"
+#include "store/settings.h"
+
+namespace wadorimina::shell {
+
+namespace {
+
+constexpr const char* kStartForm = "frmStart";
+constexpr const char* kMenuForm = "frmMenu";
+constexpr const char* kFirstRunKey = "起動済";
+
+FrmStart* Splash(AppContext& app) {
+  return qobject_cast<FrmStart*>(app.screens->Find(kStartForm));
+}
+
+void Progress(AppContext& app, int value) {
+  if (FrmStart* splash = Splash(app)) splash->SetProgress(value);
+}
+
+}  // namespace
+
+void RegisterShellScreens(ScreenRuntime& screens) {
+  screens.Register(kStartForm,
+                   [](AppContext& app) { return new FrmStart(app); });
+  screens.Register(kMenuForm, [](AppContext& app) { return new FrmMenu(app); });
+}
+
+std::optional<store::OpenError> InitProgram(AppContext& app,
+                                            const std::string& folder) {
+  app.flags = AppFlags{};
+  Progress(app, 2);
+  if (auto error =
+          store::OpenDataFile(app.data, folder + "/" + kDataFileName)) {
+    return error;
+  }
+  Progress(app, 3);
+  store::LoadSettings(*app.data.DataFile, app.settings);
+  Progress(app, 4);
+  for (const LoadStep& step : kLoadSteps) {
+    app.screens->Load(QString::fromUtf8(step.form_name));
+    Progress(app, step.progress);
+  }
+  return std::nullopt;
+}
+
+bool FirstRunCheck(AppContext& app) {
+  store::Store& db = *app.data.DataFile;
+  if (db.FindSetting(kFirstRunKey)) return false;
+  db.AddSetting(kFirstRunKey, std::string("一度起動されました"));
+  std::string name(store::kDefaultMyName);
+  if (auto row = db.FindSetting("ぼくの名前")) name = row->value_or("");
+  app.services->MsgBox("まず名前を決めてください。\rこのままだと、「" + name +
+                           "」になります。(^^;)",
+                       kMbOk);
+  return true;
+}
+
+int Main(AppContext& app, const std::string& folder) {
+  ScreenRuntime& screens = *app.screens;
+  screens.Show(kStartForm);
+  FrmStart* splash = Splash(app);
+  if (splash) {
+    splash->lblGuide01->setText(
+        QStringLiteral("「しりとり」や「はいく」をして遊ぼうね"));
+    splash->lblGuide02->setText(QStringLiteral("ただいま準備ちゅう"));
+    splash->barJunbi->setMaximum(14);
+    splash->SetProgress(1);
+  }
+  app.services->SetBusy(true);
+  app.services->DoEvents();
+
+  if (auto error = InitProgram(app, folder)) {
+    app.services->SetBusy(false);
+    screens.Unload(kStartForm);
+    app.services->MsgBox(store::OpenErrorMessage(*error), kMbOk);
+    return 1;
+  }
+
+  if (FirstRunCheck(app)) {
+    if (Screen* options = screens.Load("frmOption")) {
+      if (auto* next = options->findChild<QWidget*>("lblNext")) {
+        next->setVisible(true);
+      }
+    }
+    screens.Show("frmOption");
+  } else {
+    const QString wanted = QString::fromStdString(app.settings.StartForm);
+    QStringList names;
+    for (Screen* screen : screens.Loaded()) {
+      if (ScreenNameOfCaption(screen->Caption()) == wanted) {
+        names << screen->FormName();
+      }
+    }
+    for (const QString& name : names) {
+      try {
+        screens.Show(name);
+      } catch (...) {
+        // One screen that fails to show must not stop the others.
+      }
+    }
+    // A start screen that names no screen would leave nothing to use.
+    bool any_shown = false;
+    for (Screen* screen : screens.Loaded()) {
+      if (screen->FormName() != QLatin1String(kStartForm) &&
+          screen->isVisible()) {
+        any_shown = true;
+      }
+    }
+    if (!any_shown) screens.Show(kMenuForm);
+    Progress(app, 14);
+    auto* menu = qobject_cast<FrmMenu*>(screens.Find(kMenuForm));
+    if (menu && menu->isVisible()) menu->FocusLastButton();
+  }
+
+  app.services->SetBusy(false);
+  screens.Unload(kStartForm);
+  return 0;
+}
+
+}  // namespace wadorimina::shell
