@@ -1,0 +1,412 @@
+// Start-up, the first run, the menu and shut-down, on a tiny data file with
+// scripted services and the stand-in screens.
+#include "shell/startup.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <fstream>
+#include <memory>
+
+#include "app/register_screens.h"
+#include "shell/frm_menu.h"
+#include "shell/frm_start.h"
+#include "shell/screen.h"
+#include "shell/scripted_services.h"
+#include "support/temp_data_file.h"
+
+namespace wadorimina::shell {
+namespace {
+
+using testing::TempDataFile;
+
+const std::string kFirstRunText =
+    "まず名前を決めてください。\rこのままだと、「ぽりん」になります。(^^;)";
+const std::string kGoodbyeText = "また遊ぼうね(^_^)/~";
+
+// One run of the program on a folder; Start() runs Main.
+struct Program {
+  explicit Program(const std::string& folder) : folder(folder) {
+    app.services = &services;
+    screens = std::make_unique<ScreenRuntime>(app);
+    app.EndProcess = [this](int status) { end_statuses.push_back(status); };
+    app::RegisterScreens(*screens, app);
+  }
+  ~Program() { screens.reset(); }
+
+  int Start() { return Main(app, folder); }
+  FrmMenu* Menu() { return qobject_cast<FrmMenu*>(screens->Find("frmMenu")); }
+  bool Visible(const char* name) { return screens->IsVisible(name); }
+  std::vector<std::string> VisibleScreens() {
+    std::vector<std::string> names;
+    for (Screen* s : screens->Loaded()) {
+      if (s->isVisible()) names.push_back(s->FormName().toStdString());
+    }
+    return names;
+  }
+
+  std::string folder;
+  ScriptedServices services;
+  AppContext app;
+  std::unique_ptr<ScreenRuntime> screens;
+  std::vector<int> end_statuses;
+};
+
+class StartupTest : public ::testing::Test {
+ protected:
+  // A data file that has been started before, with these settings rows.
+  void Prepare(std::vector<std::pair<std::string, std::string>> rows,
+               bool started_before = true) {
+    if (started_before) rows.emplace_back("起動済", "一度起動されました");
+    for (const auto& [key, value] : rows) file_.store().AddSetting(key, value);
+    file_.Close();
+  }
+  std::unique_ptr<Program> Run() {
+    auto program = std::make_unique<Program>(file_.dir().string());
+    EXPECT_EQ(program->Start(), 0);
+    return program;
+  }
+  std::optional<store::Text> StoredSetting(const std::string& key) {
+    auto store = file_.Reopen();
+    auto value = store->FindSetting(key);
+    store.reset();
+    return value;
+  }
+
+  TempDataFile file_;
+};
+
+TEST_F(StartupTest, FirstRunAsksForNamesAndShowsOnlyTheOptions) {
+  file_.Close();
+  Program program(file_.dir().string());
+  std::vector<std::string> visible_while_asking;
+  program.services.respond = [&](const std::string&, int flags) {
+    visible_while_asking = program.VisibleScreens();
+    return ScriptedServices::DefaultAnswer(flags);
+  };
+  std::vector<int> progress;
+  program.screens->Register("frmStart", [&](AppContext& app) {
+    auto* splash = new FrmStart(app);
+    QObject::connect(splash->barJunbi, &QProgressBar::valueChanged,
+                     [&](int v) { progress.push_back(v); });
+    return splash;
+  });
+  ASSERT_EQ(program.Start(), 0);
+
+  ASSERT_EQ(program.services.messages.size(), 1u);
+  EXPECT_EQ(program.services.messages[0].text, kFirstRunText);
+  EXPECT_EQ(program.services.messages[0].flags, kMbOk);
+  EXPECT_EQ(visible_while_asking, std::vector<std::string>{"frmStart"});
+  EXPECT_EQ(program.VisibleScreens(), std::vector<std::string>{"frmOption"});
+  auto* next =
+      program.screens->Find("frmOption")->findChild<QWidget*>("lblNext");
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(next->isVisible());
+  EXPECT_TRUE(program.screens->IsLoaded("frmMenu"));
+  EXPECT_FALSE(program.screens->IsLoaded("frmStart"));
+  EXPECT_EQ(progress.back(), 13) << "the bar stays at 13 on the first run";
+  EXPECT_EQ(program.services.busy_depth, 0);
+
+  // 決める on the options screen brings the menu.
+  auto* ok =
+      program.screens->Find("frmOption")->findChild<QPushButton*>("cmdOK");
+  ASSERT_TRUE(ok);
+  ok->click();
+  EXPECT_EQ(program.VisibleScreens(), std::vector<std::string>{"frmMenu"});
+  EXPECT_EQ(program.Menu()->lblTitle->text().toStdString(), "ぽりん と 遊ぼ");
+
+  auto store = file_.Reopen();
+  EXPECT_EQ(store->FindSetting("起動済"),
+            std::optional<store::Text>(std::string("一度起動されました")));
+  store.reset();
+
+  // The next start is no first run.
+  program.screens.reset();
+  store::CloseDataFile(program.app.data);
+  auto again = Run();
+  EXPECT_TRUE(again->services.messages.empty());
+  EXPECT_EQ(again->VisibleScreens(), std::vector<std::string>{"frmMenu"});
+}
+
+TEST_F(StartupTest, FirstRunNamesTheComputerPlayer) {
+  Prepare({{"ぼくの名前", "たまご"}}, /*started_before=*/false);
+  auto program = Run();
+  ASSERT_EQ(program->services.messages.size(), 1u);
+  EXPECT_EQ(
+      program->services.messages[0].text,
+      "まず名前を決めてください。\rこのままだと、「たまご」になります。(^^;)");
+}
+
+TEST_F(StartupTest, FirstRunOptionsClosedWithTheCloseButtonShowsTheMenu) {
+  Prepare({}, /*started_before=*/false);
+  auto program = Run();
+  auto* close =
+      program->screens->Find("frmOption")->findChild<QPushButton*>("cmdEnd");
+  ASSERT_TRUE(close);
+  close->click();
+  EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{"frmMenu"});
+}
+
+TEST_F(StartupTest, ProgressRunsOneToFourteenAsTheScreensLoad) {
+  Prepare({{"開始時画面", "メニュー"}});
+  Program program(file_.dir().string());
+  std::vector<std::pair<int, std::string>> seen;  // value, last loaded
+  program.screens->Register("frmStart", [&](AppContext& app) {
+    auto* splash = new FrmStart(app);
+    QObject::connect(splash->barJunbi, &QProgressBar::valueChanged, [&](int v) {
+      seen.emplace_back(
+          v, program.screens->Loaded().back()->FormName().toStdString());
+    });
+    return splash;
+  });
+  ASSERT_EQ(program.Start(), 0);
+  const std::vector<std::pair<int, std::string>> expected = {
+      {1, "frmStart"},     {2, "frmStart"},        {3, "frmStart"},
+      {4, "frmStart"},     {5, "frmOption"},       {6, "frmShiri"},
+      {7, "frmShiriRule"}, {8, "frmShiriRuleFix"}, {9, "frmSameWord"},
+      {10, "frmHaiku"},    {11, "frmHaikuRule"},   {12, "frmMenu"},
+      {13, "frmToroku"},   {14, "frmToroku"}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(StartupTest, StartFormChoosesTheStartScreen) {
+  struct {
+    const char* start_form;
+    std::vector<std::string> visible;
+  } cases[] = {
+      {"メニュー", {"frmMenu"}},
+      {"しりとり", {"frmShiri"}},
+      {"はいく", {"frmHaiku"}},
+      {"同じ読みの言葉", {"frmSameWord"}},
+      {"どこにもない", {"frmMenu"}},
+      {"", {"frmMenu"}},  // matches only the splash screen, which goes
+  };
+  for (const auto& c : cases) {
+    TempDataFile file;
+    file.store().AddSetting("起動済", std::string("一度起動されました"));
+    file.store().AddSetting("開始時画面", std::string(c.start_form));
+    file.Close();
+    Program program(file.dir().string());
+    ASSERT_EQ(program.Start(), 0);
+    EXPECT_EQ(program.VisibleScreens(), c.visible) << c.start_form;
+    EXPECT_TRUE(program.services.messages.empty());
+    EXPECT_EQ(program.services.busy_depth, 0);
+    EXPECT_FALSE(program.screens->IsLoaded("frmStart"));
+  }
+}
+
+TEST_F(StartupTest, ShiritoriAtStartKeepsTheMenuHiddenUntilItCloses) {
+  Prepare({{"開始時画面", "しりとり"}});
+  auto program = Run();
+  EXPECT_EQ(program->screens->Active()->FormName(), "frmShiri");
+  program->screens->Find("frmShiri")->close();
+  EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{"frmMenu"});
+  EXPECT_FALSE(program->screens->IsLoaded("frmShiri"));
+  // Shown again, it is loaded afresh.
+  program->Menu()->PressButton(1);
+  EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{"frmShiri"});
+}
+
+TEST_F(StartupTest, MenuFocusesTheLastButton) {
+  struct {
+    const char* last_control;
+    int focused;
+  } cases[] = {{"3", 3},  {"0", 0},   {"5", 5}, {"6", 0},
+               {"-1", 0}, {"abc", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    TempDataFile file;
+    file.store().AddSetting("起動済", std::string("一度起動されました"));
+    file.store().AddSetting("最終コントロール", std::string(c.last_control));
+    file.Close();
+    Program program(file.dir().string());
+    ASSERT_EQ(program.Start(), 0);
+    FrmMenu* menu = program.Menu();
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_EQ(menu->focusWidget(), menu->cmdBtn[c.focused]) << c.last_control;
+  }
+}
+
+TEST_F(StartupTest, EachMenuButtonOpensItsScreenAndHidesTheMenu) {
+  Prepare({});
+  auto program = Run();
+  const char* targets[] = {"frmShiriRule", "frmShiri",  "frmHaikuRule",
+                           "frmHaiku",     "frmOption", "frmToroku"};
+  for (int i = 0; i < kMenuButtons; ++i) {
+    program->Menu()->cmdBtn[i]->click();
+    EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{targets[i]});
+    EXPECT_EQ(program->Menu()->LastButton(), i);
+    // Closing it brings the menu back, which sets its title again.
+    program->app.settings.MyName = "ぱむ" + std::to_string(i);
+    program->screens->Find(targets[i])->close();
+    EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{"frmMenu"});
+    EXPECT_EQ(program->Menu()->lblTitle->text().toStdString(),
+              "ぱむ" + std::to_string(i) + " と 遊ぼ");
+  }
+}
+
+TEST_F(StartupTest, EndAnsweredCancelChangesNothing) {
+  Prepare({{"最終コントロール", "2"}});
+  auto program = Run();
+  program->services.answers = {kIdCancel};
+  program->Menu()->cmdBtn[4]->click();
+  program->screens->Find("frmOption")->close();
+  const auto loaded = program->screens->Loaded();
+  program->Menu()->cmdEnd->click();
+  ASSERT_EQ(program->services.messages.size(), 1u);
+  EXPECT_EQ(program->services.messages[0].text, kGoodbyeText);
+  EXPECT_EQ(program->services.messages[0].flags, kMbOkCancel + kMbInformation);
+  EXPECT_TRUE(program->end_statuses.empty());
+  EXPECT_FALSE(program->app.flags.ShuttingDown);
+  EXPECT_TRUE(program->app.data.DataFile);
+  EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{"frmMenu"});
+  EXPECT_EQ(program->screens->Loaded(), loaded);
+  EXPECT_EQ(program->app.data.DataFile->FindSetting("最終コントロール"),
+            std::optional<store::Text>(std::string("2")));
+}
+
+TEST_F(StartupTest, EndAnsweredOkSavesAndEnds) {
+  Prepare({{"最終コントロール", "2"}});
+  auto program = Run();
+  program->Menu()->cmdBtn[5]->click();
+  program->screens->Find("frmToroku")->close();
+  program->app.settings.YourName = "はなこ";
+  program->Menu()->cmdEnd->click();  // answered OK by default
+  EXPECT_EQ(program->services.Texts(), std::vector<std::string>{kGoodbyeText});
+  EXPECT_EQ(program->end_statuses, std::vector<int>{0});
+  EXPECT_TRUE(program->app.flags.ShuttingDown);
+  EXPECT_FALSE(program->app.data.DataFile);
+  ASSERT_EQ(program->screens->Loaded().size(), 1u);
+  EXPECT_EQ(program->screens->Loaded()[0]->FormName(), "frmMenu");
+  EXPECT_EQ(StoredSetting("最終コントロール"),
+            std::optional<store::Text>(std::string("5")));
+  EXPECT_EQ(StoredSetting("きみの名前"),
+            std::optional<store::Text>(std::string("はなこ")));
+}
+
+TEST_F(StartupTest, ClosingTheMenuWindowSavesWithoutAsking) {
+  Prepare({{"最終コントロール", "abc"}});
+  auto program = Run();
+  program->Menu()->close();
+  EXPECT_TRUE(program->services.messages.empty());
+  EXPECT_EQ(program->end_statuses, std::vector<int>{0});
+  // No button was used: the stored text stays as it was.
+  EXPECT_EQ(StoredSetting("最終コントロール"),
+            std::optional<store::Text>(std::string("abc")));
+}
+
+TEST_F(StartupTest, ButtonThreeThenShutDownFocusesButtonThreeNextTime) {
+  Prepare({{"最終コントロール", "1"}});
+  {
+    auto program = Run();
+    program->Menu()->cmdBtn[3]->click();
+    program->screens->Find("frmHaiku")->close();  // back to the menu
+    ASSERT_TRUE(program->Visible("frmMenu"));
+    program->Menu()->close();
+    ASSERT_EQ(program->end_statuses, std::vector<int>{0});
+  }
+  auto program = Run();
+  EXPECT_EQ(program->Menu()->focusWidget(), program->Menu()->cmdBtn[3]);
+}
+
+TEST_F(StartupTest, NoScreenShowsTheMenuDuringShutDown) {
+  Prepare({});
+  auto program = Run();
+  FrmMenu* menu = program->Menu();
+  menu->PressButton(5);  // frmToroku, the menu hidden
+  program->screens->Show("frmShiri");
+  program->screens->Show("frmSameWord");
+  program->screens->Show("frmHaikuRule");
+  ASSERT_FALSE(menu->isVisible());
+
+  struct ShowSpy : QObject {
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Show) ++shows;
+      return false;
+    }
+  } spy;
+  menu->installEventFilter(&spy);
+  menu->ShutDown();
+  menu->removeEventFilter(&spy);
+  EXPECT_EQ(spy.shows, 0);
+  EXPECT_FALSE(menu->isVisible());
+  ASSERT_EQ(program->screens->Loaded().size(), 1u);
+  EXPECT_EQ(program->end_statuses, std::vector<int>{0});
+}
+
+TEST(StartupFailure, ADataFileThatCannotBeOpenedIsReportedAndEnds) {
+  struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+  } cases[] = {
+      {"missing", [](const std::filesystem::path&) {}, "見つかりません"},
+      {"not a data file",
+       [](const std::filesystem::path& dir) {
+         std::ofstream(dir / "PALODT.MDB") << "これはデータファイルではない";
+       },
+       "データファイルではない"},
+      {"table missing",
+       [](const std::filesystem::path& dir) {
+         auto created = store::Store::Create((dir / "PALODT.MDB").string());
+         std::get<std::unique_ptr<store::Store>>(created)->database().exec(
+             "DROP TABLE Ｔ言葉");
+       },
+       "Ｔ言葉"},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    c.make(dir.path());
+    Program program(dir.path().string());
+    EXPECT_NE(program.Start(), 0) << c.what;
+    ASSERT_EQ(program.services.messages.size(), 1u) << c.what;
+    const std::string& text = program.services.messages[0].text;
+    EXPECT_NE(text.find((dir.path() / "PALODT.MDB").string()),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_TRUE(program.VisibleScreens().empty()) << c.what;
+    EXPECT_EQ(program.services.busy_depth, 0);
+    EXPECT_TRUE(program.end_statuses.empty());
+  }
+  testing::TempDir empty;
+  Program program(empty.path().string());
+  program.Start();
+  EXPECT_FALSE(std::filesystem::exists(empty.path() / "PALODT.MDB"))
+      << "nothing is created";
+}
+
+TEST_F(StartupTest, StandInsReturnToTheMenuByTheirOwnRule) {
+  struct {
+    const char* closed;
+    std::vector<const char*> also_shown;
+    std::vector<std::string> visible_after;
+  } cases[] = {
+      {"frmShiri", {"frmSameWord"}, {"frmMenu"}},
+      {"frmToroku", {"frmSameWord"}, {"frmMenu"}},
+      {"frmHaiku", {}, {"frmMenu"}},
+      {"frmOption", {}, {"frmMenu"}},
+      {"frmShiriRule", {"frmShiriRuleFix"}, {"frmMenu"}},
+      {"frmShiriRule", {"frmShiri"}, {"frmShiri"}},
+      {"frmHaikuRule", {}, {"frmMenu"}},
+      {"frmHaikuRule", {"frmHaiku"}, {"frmHaiku"}},
+      {"frmShiriRuleFix", {"frmShiriRule"}, {"frmShiriRule"}},
+  };
+  Prepare({});
+  auto program = Run();
+  for (const auto& c : cases) {
+    program->screens->Hide("frmMenu");
+    for (const char* other : c.also_shown) program->screens->Show(other);
+    program->screens->Show(c.closed);
+    program->screens->Find(c.closed)->close();
+    auto visible = program->VisibleScreens();
+    EXPECT_EQ(visible, c.visible_after) << c.closed;
+    for (const auto& name : visible) program->screens->Hide(name.c_str());
+  }
+}
+
+}  // namespace
+}  // namespace wadorimina::shell
