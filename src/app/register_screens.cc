@@ -3,7 +3,9 @@
 #include "app/register_screens.h"
 
 #include "app/stand_in_screens.h"
+#include "haiku/haiku_screens.h"
 #include "shell/startup.h"
+#include "shiritori/shiri_screen.h"
 
 namespace wadorimina::app {
 
@@ -34,8 +36,7 @@ void RegisterScreens(shell::ScreenRuntime& screens, AppContext& app) {
   });
 
   // frmShiri
-  screens.Register("frmShiri", StandIn("frmShiri", "しりとり",
-                                       ReturnRule::kMenuHideSameWord));
+  shiritori::RegisterShiriScreen(screens);
 
   // frmShiriRule
   screens.Register("frmShiriRule", StandIn("frmShiriRule", "しりとりルール",
@@ -53,12 +54,14 @@ void RegisterScreens(shell::ScreenRuntime& screens, AppContext& app) {
   });
 
   // frmHaiku
-  screens.Register("frmHaiku",
-                   StandIn("frmHaiku", "はいく", ReturnRule::kMenu));
+  screens.Register("frmHaiku", [](AppContext& app) {
+    return new haiku::HaikuScreen(app);
+  });
 
   // frmHaikuRule
-  screens.Register("frmHaikuRule", StandIn("frmHaikuRule", "俳句のルール",
-                                           ReturnRule::kMenuUnlessHaiku));
+  screens.Register("frmHaikuRule", [](AppContext& app) {
+    return new haiku::HaikuRuleScreen(app);
+  });
 
   // frmToroku
   screens.Register("frmToroku", StandIn("frmToroku", "言葉登録",

@@ -1,0 +1,347 @@
+#include "haiku/haiku_screens.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/look.h"
+#include "store/settings.h"
+
+namespace wadorimina::haiku {
+
+const char* const kEndQuestion =
+    "え、もう終わり(;_;)\r本当に終わるなら「はい」\r"
+    "「いいえ」で、またはじめるよ(^^)";
+const char* const kTwoSeasonWordsWarning = "季語が２ヶ所以上あります";
+const std::array<const char*, 4> kGuidanceLines = {
+    "注意（１）季語が登録されていないのに季語を指定する",
+    "　　　　　と俳句を作成出来ません。",
+    "　　（２）季語の登録が少ないのに季語を指定すると同",
+    "　　　　　じ言葉ばかり使用してしまいます。",
+};
+
+namespace {
+
+// Width of the columns in half-width cells: the longest message on the
+// left, a long reading with its indent on the right.
+constexpr int kWordCells = 46;
+constexpr int kTalkCells = 34;
+constexpr double kColumnPoints = 11.0;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+QFont ColumnFont() {
+  QFont font(QString::fromUtf8(kColumnFontFamily));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPointSizeF(kColumnPoints);
+  return font;
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
+  auto* button = new QPushButton(Q(text), parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  button->setFont(shell::ButtonFont());
+  button->setMinimumWidth(96);
+  return button;
+}
+
+QString Indexed(const char* name, int i) {
+  return QString::fromLatin1("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+}  // namespace
+
+// --- frmHaiku ---
+
+HaikuScreen::HaikuScreen(shell::AppContext& app)
+    : Screen(app, kHaikuForm, Q("ワドリミナ　（はいく）")),
+      composer_(app, *this) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(18, 14, 18, 14);
+  layout->setSpacing(10);
+
+  lblTitle = NewLabel(this, "lblTitle", Q("俳句（川柳）"));
+  shell::MakeTitle(lblTitle);
+  layout->addWidget(lblTitle);
+
+  // The poem sits on a sheet of paper.
+  auto* sheet = new QFrame(this);
+  sheet->setObjectName("fraSheet");
+  sheet->setStyleSheet(QStringLiteral(
+      "#fraSheet { background: #FFFFFF; border: 2px solid #F3C27E;"
+      " border-radius: 12px; }"));
+  auto* rows = new QGridLayout(sheet);
+  rows->setContentsMargins(16, 10, 16, 10);
+  rows->setHorizontalSpacing(18);
+  rows->setVerticalSpacing(2);
+  const QFont font = ColumnFont();
+  const QFontMetrics metrics(font);
+  const int cell = metrics.horizontalAdvance(QLatin1Char(' '));
+  for (int i = 0; i < kRowCount; ++i) {
+    lblMyWord[i] = NewLabel(sheet, Indexed("lblMyWord", i), {});
+    lblMyTalk[i] = NewLabel(sheet, Indexed("lblMyTalk", i), {});
+    for (QLabel* label : {lblMyWord[i], lblMyTalk[i]}) {
+      label->setFont(font);
+      label->setTextFormat(Qt::PlainText);
+      label->setFixedHeight(metrics.height() + 6);
+    }
+    lblMyWord[i]->setFixedWidth(cell * kWordCells);
+    lblMyTalk[i]->setFixedWidth(cell * kTalkCells);
+    QPalette talk = lblMyTalk[i]->palette();
+    talk.setColor(QPalette::WindowText, QColor(0x3B, 0x7D, 0xA8));  // soft blue
+    lblMyTalk[i]->setPalette(talk);
+    rows->addWidget(lblMyWord[i], i, 0);
+    rows->addWidget(lblMyTalk[i], i, 1);
+  }
+  layout->addWidget(sheet);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(12);
+  cmdRule = NewButton(this, "cmdRule", "ルール");
+  cmdStart = NewButton(this, "cmdStart", "はいく");
+  cmdEnd = NewButton(this, "cmdEnd", "やめる");
+  buttons->addWidget(cmdRule);
+  buttons->addStretch(1);
+  buttons->addWidget(cmdStart);
+  buttons->addStretch(1);
+  buttons->addWidget(cmdEnd);
+  layout->addLayout(buttons);
+
+  connect(cmdStart, &QPushButton::clicked, this, [this] { StartClicked(); });
+  connect(cmdRule, &QPushButton::clicked, this, [this] { RuleClicked(); });
+  connect(cmdEnd, &QPushButton::clicked, this, [this] { EndClicked(); });
+
+  shell::ApplyScreenLook(this);
+  adjustSize();
+}
+
+void HaikuScreen::SetTitle(const std::string& title) {
+  lblTitle->setText(Q(title));
+}
+
+void HaikuScreen::SetRow(int row, const std::string& word,
+                         const std::string& talk) {
+  lblMyWord[row]->setText(Q(word));
+  lblMyTalk[row]->setText(Q(talk));
+}
+
+void HaikuScreen::FocusStart() { cmdStart->setFocus(); }
+
+void HaikuScreen::OnLoad() { CentreOnScreen(); }
+
+void HaikuScreen::OnActivate() {
+  if (app_.flags.HaikuReady) return;
+  app_.flags.HaikuReady = true;
+  composer_.StartHaikuScreen();
+}
+
+void HaikuScreen::OnUnload() {
+  // Closed with its window's control it greets afresh next time, as after
+  // the Yes of やめる.
+  app_.flags.HaikuReady = false;
+  ReturnToMenu();
+}
+
+void HaikuScreen::StartClicked() { ComposeWithBusyPointer(); }
+
+void HaikuScreen::RuleClicked() { app_.screens->Show(kHaikuRuleForm); }
+
+void HaikuScreen::EndClicked() {
+  const int answer =
+      app_.services->MsgBox(kEndQuestion, shell::kMbYesNo + shell::kMbQuestion);
+  if (answer == shell::kIdYes) {
+    app_.flags.HaikuReady = false;
+    ReturnToMenu();
+    hide();
+  } else {
+    ComposeWithBusyPointer();
+  }
+}
+
+void HaikuScreen::ComposeWithBusyPointer() {
+  shell::BusyPointer busy(*app_.services);
+  composer_.ComposeHaiku();
+}
+
+void HaikuScreen::ReturnToMenu() {
+  if (app_.flags.ShuttingDown) return;
+  if (!app_.screens->IsVisible(kMenuForm)) app_.screens->Show(kMenuForm);
+}
+
+// --- frmHaikuRule ---
+
+HaikuRuleScreen::HaikuRuleScreen(shell::AppContext& app)
+    : Screen(app, kHaikuRuleForm, Q("ワドリミナ　（俳句のルール）")) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 14, 20, 14);
+  layout->setSpacing(12);
+
+  lblTitle = NewLabel(this, "lblTitle", Q("はいくの作り方"));
+  shell::MakeTitle(lblTitle);
+  layout->addWidget(lblTitle);
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(10);
+  struct Row {
+    const char* label_name;
+    const char* label;
+    List* method;
+    const char* method_name;
+    const char* kigo_label_name;
+    List* kigo;
+    const char* kigo_name;
+  };
+  const Row rows[] = {
+      {"lblMae", "最初の５文字", &cmbMae, "cmbMae", "lblMaeKigo", &cmbMaeKigo,
+       "cmbMaeKigo"},
+      {"lblNaka(0)", "中央の７文字", &cmbNaka, "cmbNaka", "lblNakaKigo",
+       &cmbNakaKigo, "cmbNakaKigo"},
+      {"lblAto", "最後の５文字", &cmbAto, "cmbAto", "lblAtoKigo", &cmbAtoKigo,
+       "cmbAtoKigo"},
+  };
+  int r = 0;
+  for (const Row& row : rows) {
+    grid->addWidget(NewLabel(this, row.label_name, Q(row.label)), r, 0);
+    row.method->box = new QComboBox(this);
+    row.method->box->setObjectName(row.method_name);
+    row.method->box->setMinimumWidth(130);
+    grid->addWidget(row.method->box, r, 1);
+    auto* kigo = NewLabel(this, row.kigo_label_name, Q("季語"));
+    kigo->setContentsMargins(12, 0, 0, 0);
+    grid->addWidget(kigo, r, 2);
+    row.kigo->box = new QComboBox(this);
+    row.kigo->box->setObjectName(row.kigo_name);
+    row.kigo->box->setMinimumWidth(130);
+    grid->addWidget(row.kigo->box, r, 3);
+    ++r;
+  }
+  layout->addLayout(grid);
+
+  auto* guidance = new QVBoxLayout;
+  guidance->setSpacing(0);
+  for (int i = 0; i < 4; ++i) {
+    lblGuidance[i] =
+        NewLabel(this, Indexed("lblGuidance", i), Q(kGuidanceLines[i]));
+    lblGuidance[i]->setTextFormat(Qt::PlainText);
+    guidance->addWidget(lblGuidance[i]);
+  }
+  layout->addLayout(guidance);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(12);
+  buttons->addStretch(1);
+  cmdOK = NewButton(this, "cmdOK", "決める");
+  cmdEnd = NewButton(this, "cmdEnd", "やめた");
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdEnd);
+  layout->addLayout(buttons);
+
+  connect(cmdOK, &QPushButton::clicked, this, [this] { OkClicked(); });
+  connect(cmdEnd, &QPushButton::clicked, this, [this] { EndClicked(); });
+
+  shell::ApplyScreenLook(this);
+  adjustSize();
+}
+
+void HaikuRuleScreen::OnLoad() {
+  CentreOnScreen();
+  const std::pair<List*, store::ListTable> sources[] = {
+      {&cmbMae, store::ListTable::kHaikuMethods1},
+      {&cmbNaka, store::ListTable::kHaikuMethods2},
+      {&cmbAto, store::ListTable::kHaikuMethods3},
+      {&cmbMaeKigo, store::ListTable::kSeasonChoices},
+      {&cmbNakaKigo, store::ListTable::kSeasonChoices},
+      {&cmbAtoKigo, store::ListTable::kSeasonChoices},
+  };
+  for (auto [list, table] : sources) {
+    list->rows.clear();
+    for (const store::Text& row : app_.db().ReadList(table)) {
+      list->rows.push_back(Q(row.value_or("")));
+    }
+  }
+}
+
+void HaikuRuleScreen::OnActivate() {
+  const store::Settings& s = app_.settings;
+  Select(cmbMae, s.HaikuMae);
+  Select(cmbNaka, s.HaikuNaka);
+  Select(cmbAto, s.HaikuAto);
+  Select(cmbMaeKigo, s.MaeKigo);
+  Select(cmbNakaKigo, s.NakaKigo);
+  Select(cmbAtoKigo, s.AtoKigo);
+}
+
+void HaikuRuleScreen::OnUnload() { ReturnToMenu(); }
+
+// The lists offer their rows; a setting that is none of them is offered as
+// well, so that saving without touching the list keeps it.
+void HaikuRuleScreen::Select(List& list, const std::string& value) {
+  const QString text = Q(value);
+  list.box->clear();
+  for (const QString& row : list.rows) list.box->addItem(row);
+  int index = list.box->findText(text, Qt::MatchExactly);
+  if (index < 0) {
+    list.box->addItem(text);
+    index = list.box->count() - 1;
+  }
+  list.box->setCurrentIndex(index);
+}
+
+std::string HaikuRuleScreen::TextOf(const List& list) {
+  return list.box->currentText().toStdString();
+}
+
+void HaikuRuleScreen::OkClicked() {
+  const int c = CountSeasonWords(TextOf(cmbMaeKigo), TextOf(cmbNakaKigo),
+                                 TextOf(cmbAtoKigo));
+  if (c > 1) {
+    const int answer = app_.services->MsgBox(
+        kTwoSeasonWordsWarning, shell::kMbOkCancel + shell::kMbQuestion);
+    if (answer != shell::kIdOk) return;
+  }
+  store::Settings& s = app_.settings;
+  s.HaikuMae = TextOf(cmbMae);
+  s.HaikuNaka = TextOf(cmbNaka);
+  s.HaikuAto = TextOf(cmbAto);
+  s.MaeKigo = TextOf(cmbMaeKigo);
+  s.NakaKigo = TextOf(cmbNakaKigo);
+  s.AtoKigo = TextOf(cmbAtoKigo);
+  store::SaveSettings(app_.db(), s);
+  if (app_.screens->IsVisible(kHaikuForm)) {
+    static_cast<HaikuScreen*>(app_.screens->Find(kHaikuForm))->ShowHaikuTitle();
+  }
+  app_.flags.HaikuReady = false;
+  ReturnToMenu();
+  hide();
+}
+
+void HaikuRuleScreen::EndClicked() {
+  ReturnToMenu();
+  hide();
+}
+
+void HaikuRuleScreen::ReturnToMenu() {
+  if (app_.flags.ShuttingDown) return;
+  if (!app_.screens->IsVisible(kMenuForm) &&
+      !app_.screens->IsVisible(kHaikuForm)) {
+    app_.screens->Show(kMenuForm);
+  }
+}
+
+}  // namespace wadorimina::haiku

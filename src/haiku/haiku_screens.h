@@ -1,0 +1,95 @@
+// The haiku screen frmHaiku and the haiku method screen frmHaikuRule. Thin:
+// they own their controls; composing lives in composer.h.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "haiku/composer.h"
+#include "shell/screen.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace wadorimina::haiku {
+
+inline constexpr const char* kHaikuForm = "frmHaiku";
+inline constexpr const char* kHaikuRuleForm = "frmHaikuRule";
+inline constexpr const char* kMenuForm = "frmMenu";
+
+// The fixed-pitch face of the two columns: their indents are blanks.
+inline constexpr const char* kColumnFontFamily = "Noto Sans Mono CJK JP";
+
+class HaikuScreen : public shell::Screen, public HaikuView {
+  Q_OBJECT
+
+ public:
+  explicit HaikuScreen(shell::AppContext& app);
+
+  void ShowHaikuTitle() { composer_.ShowHaikuTitle(); }
+  HaikuComposer& composer() { return composer_; }
+
+  // HaikuView
+  void SetTitle(const std::string& title) override;
+  void SetRow(int row, const std::string& word,
+              const std::string& talk) override;
+  void FocusStart() override;
+
+ protected:
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnUnload() override;
+
+ private:
+  void StartClicked();
+  void RuleClicked();
+  void EndClicked();
+  void ComposeWithBusyPointer();
+  void ReturnToMenu();
+
+  HaikuComposer composer_;
+  QLabel* lblTitle = nullptr;
+  std::array<QLabel*, kRowCount> lblMyWord{};
+  std::array<QLabel*, kRowCount> lblMyTalk{};
+  QPushButton* cmdRule = nullptr;
+  QPushButton* cmdStart = nullptr;
+  QPushButton* cmdEnd = nullptr;
+};
+
+class HaikuRuleScreen : public shell::Screen {
+  Q_OBJECT
+
+ public:
+  explicit HaikuRuleScreen(shell::AppContext& app);
+
+ protected:
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnUnload() override;
+
+ private:
+  struct List {
+    QComboBox* box = nullptr;
+    std::vector<QString> rows;  // from the data file, in 表示順 order
+  };
+  void OkClicked();
+  void EndClicked();
+  void ReturnToMenu();
+  static void Select(List& list, const std::string& value);
+  static std::string TextOf(const List& list);
+
+  QLabel* lblTitle = nullptr;
+  List cmbMae, cmbNaka, cmbAto, cmbMaeKigo, cmbNakaKigo, cmbAtoKigo;
+  std::array<QLabel*, 4> lblGuidance{};
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdEnd = nullptr;
+};
+
+// The haiku screen's end question, with its two carriage returns.
+extern const char* const kEndQuestion;
+extern const char* const kTwoSeasonWordsWarning;
+extern const std::array<const char*, 4> kGuidanceLines;
+
+}  // namespace wadorimina::haiku
