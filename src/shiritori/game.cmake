@@ -9,4 +9,5 @@ if(TARGET wadorimina_shell AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/shiri_screen.cc)
   add_library(wadorimina_shiritori shiri_screen.cc shiri_screen.h)
   target_link_libraries(wadorimina_shiritori
     PUBLIC wadorimina_shiritori_core wadorimina_shell Qt6::Widgets)
+  set_property(GLOBAL APPEND PROPERTY WADORIMINA_SCREEN_LIBS wadorimina_shiritori)
 endif()

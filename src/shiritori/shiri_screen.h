@@ -1,0 +1,78 @@
+// The shiritori screen frmShiri: its controls and events over the turn flow.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+#include "shell/screen.h"
+#include "shiritori/game.h"
+
+namespace wadorimina::shiritori {
+
+inline constexpr const char* kShiriForm = "frmShiri";
+
+class ShiriScreen : public shell::Screen, private GameView {
+  Q_OBJECT
+
+ public:
+  explicit ShiriScreen(shell::AppContext& app);
+
+  ShiriGame& game() { return game_; }
+
+  QLabel* lblTitle;
+  QLabel* lblMyName;
+  std::array<QLabel*, kTalkRows> lblMyTalk;
+  QLabel* lblYourName;
+  QLabel* lblYourTalkCaption;
+  QLineEdit* txtYourTalk;
+  QLabel* lblYourWordCaption;
+  QLineEdit* txtYourWord;
+  QPushButton* cmdOK;
+  QLabel* lblTimes;
+  QPushButton* cmdRule;
+  QPushButton* cmdStart;
+  QPushButton* cmdEnd;
+
+ public slots:
+  // The rule screen calls this when it has saved new rules or names.
+  void ShowShiriHeadings();
+
+ protected:
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnUnload() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ReturnToMenu();
+  void OpenRules();
+  void Leave();
+  void HideSameWord();
+  QLineEdit* BoxOf(Box box) const;
+
+  // GameView
+  void SetTitle(const std::string& text) override;
+  void SetMyName(const std::string& text) override;
+  void SetYourName(const std::string& text) override;
+  void SetTimes(const std::string& text) override;
+  void SetTalk(int row, const std::string& text) override;
+  std::string BoxText(Box box) const override;
+  void SetBoxText(Box box, const std::string& text) override;
+  void SetBoxEnabled(Box box, bool enabled) override;
+  void SetBoxReadOnly(Box box, bool read_only) override;
+  void SelectAll(Box box) override;
+  void SetOkEnabled(bool enabled) override;
+  void SetStartEnabled(bool enabled) override;
+  void SetFocus(Focus focus) override;
+  void SetBusy(bool busy) override;
+  void Beep() override;
+
+  ShiriGame game_;
+};
+
+// Registers frmShiri with the runtime.
+void RegisterShiriScreen(shell::ScreenRuntime& screens);
+
+}  // namespace wadorimina::shiritori

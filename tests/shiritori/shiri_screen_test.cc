@@ -1,0 +1,244 @@
+#include "shiritori/shiri_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QMetaObject>
+#include <QTest>
+#include <memory>
+
+#include "shell/scripted_services.h"
+#include "store/settings.h"
+#include "support/temp_data_file.h"
+
+namespace wadorimina::shiritori {
+namespace {
+
+class PlainScreen : public shell::Screen {
+ public:
+  PlainScreen(shell::AppContext& app, const QString& name)
+      : Screen(app, name, "ワドリミナ　（" + name + "）") {
+    resize(200, 100);
+  }
+};
+
+class ShiriScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_.AddWord("猫", "ねこ", "名詞");
+    file_.Close();
+    ASSERT_FALSE(store::OpenDataFile(app_.data, file_.path()));
+    app_.settings.MyName = "ぽりん";
+    app_.settings.YourName = "ぱむ";
+    app_.settings.Limit = 100;
+    app_.services = &services_;
+    runtime_ = std::make_unique<shell::ScreenRuntime>(app_);
+    for (const char* name : {"frmMenu", "frmShiriRule", "frmSameWord"}) {
+      runtime_->Register(name, [name](shell::AppContext& a) {
+        return new PlainScreen(a, name);
+      });
+    }
+    RegisterShiriScreen(*runtime_);
+    runtime_->Load(kShiriForm);
+    // As the menu's button does.
+    runtime_->Show("frmMenu");
+    runtime_->Show(kShiriForm);
+    runtime_->Hide("frmMenu");
+  }
+
+  void TearDown() override {
+    runtime_.reset();
+    store::CloseDataFile(app_.data);
+  }
+
+  ShiriScreen* Shiri() {
+    return static_cast<ShiriScreen*>(runtime_->Find(kShiriForm));
+  }
+  QStringList Talk() {
+    QStringList lines;
+    for (QLabel* label : Shiri()->lblMyTalk) lines << label->text();
+    return lines;
+  }
+  // As an input method hands over Japanese text.
+  void Type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(box, &event);
+  }
+
+  testing::TempDataFile file_;
+  shell::AppContext app_;
+  shell::ScriptedServices services_;
+  std::unique_ptr<shell::ScreenRuntime> runtime_;
+};
+
+TEST_F(ShiriScreenTest, FirstActivationWaitsForStart) {
+  ShiriScreen* s = Shiri();
+  EXPECT_EQ(s->windowTitle(), "ワドリミナ　（しりとり）");
+  EXPECT_EQ(s->minimumSize(), s->maximumSize());
+  EXPECT_TRUE(app_.flags.ShiriReady);
+  EXPECT_EQ(Talk(),
+            (QStringList{"始めるには「はじめ」ボタンを押してね", "", "", ""}));
+  EXPECT_EQ(s->lblTimes->text(), "100回までのうち、0回目");
+  EXPECT_EQ(s->lblTitle->text(), "しりとり");
+  EXPECT_EQ(s->lblMyName->text(), "ぽりん");
+  EXPECT_EQ(s->lblYourName->text(), "ぱむ");
+  EXPECT_EQ(s->lblYourTalkCaption->text(), "読み");
+  EXPECT_EQ(s->lblYourWordCaption->text(), "言葉（漢字）");
+  EXPECT_EQ(s->cmdRule->text(), "ルール");
+  EXPECT_EQ(s->cmdStart->text(), "はじめ");
+  EXPECT_EQ(s->cmdEnd->text(), "やめる");
+  EXPECT_TRUE(s->cmdStart->isEnabled());
+  EXPECT_FALSE(s->cmdOK->isEnabled());
+  EXPECT_FALSE(s->txtYourTalk->isEnabled());
+  EXPECT_TRUE(s->txtYourWord->isReadOnly());
+  EXPECT_EQ(s->focusWidget(), s->cmdStart);
+  EXPECT_EQ(s->lblTitle->font().pointSizeF(), 14.25);
+  EXPECT_TRUE(s->lblTitle->font().bold());
+  EXPECT_TRUE(s->lblMyName->font().bold());
+  EXPECT_EQ(s->cmdStart->font().pointSizeF(), 9.0);
+  EXPECT_EQ(s->txtYourTalk->font().pointSizeF(), 9.75);
+}
+
+TEST_F(ShiriScreenTest, PlayingWithTheKeyboard) {
+  ShiriScreen* s = Shiri();
+  app_.settings.Saki = true;
+  QTest::mouseClick(s->cmdStart, Qt::LeftButton);
+  EXPECT_EQ(Talk(), (QStringList{"ぽりんが先に言うね....", "[読み] ねこ",
+                                 "[言葉（漢字）] 猫", ""}));
+  EXPECT_EQ(services_.busy_calls, 1);
+  EXPECT_EQ(services_.busy_depth, 0);
+  EXPECT_FALSE(s->cmdStart->isEnabled());
+
+  // Enter takes the reading, Enter again moves to OK, and Enter there plays.
+  Type(s->txtYourTalk, "ｺﾏ");
+  QTest::keyClick(s->txtYourTalk, Qt::Key_Return);
+  EXPECT_EQ(s->txtYourTalk->text(), "こま");
+  EXPECT_EQ(s->txtYourWord->text(), "ｺﾏ");
+  EXPECT_EQ(s->focusWidget(), s->txtYourWord);
+  EXPECT_EQ(s->txtYourWord->selectedText(), "ｺﾏ");
+  Type(s->txtYourWord, "独楽");
+  QTest::keyClick(s->txtYourWord, Qt::Key_Return);
+  EXPECT_EQ(s->focusWidget(), s->cmdOK);
+  QTest::keyClick(s->cmdOK, Qt::Key_Return);
+  EXPECT_EQ(file_.path(), app_.data.DataFilePath);
+  EXPECT_TRUE(app_.db().FindHistory("こま", "独楽"));
+  EXPECT_EQ(Talk().last(), "思い付かない....  ぽりんの負け(;_;)");
+  EXPECT_TRUE(s->cmdStart->isEnabled());
+  EXPECT_EQ(s->focusWidget(), s->cmdStart);
+
+  // A reading that is no kana beeps on Enter.
+  QTest::mouseClick(s->cmdStart, Qt::LeftButton);
+  Type(s->txtYourTalk, "犬");
+  QTest::keyClick(s->txtYourTalk, Qt::Key_Enter);
+  EXPECT_EQ(services_.beeps, 1);
+  EXPECT_EQ(s->txtYourTalk->selectedText(), "犬");
+}
+
+TEST_F(ShiriScreenTest, LeaveAnsweredNoRestartsAtOnce) {
+  ShiriScreen* s = Shiri();
+  QTest::mouseClick(s->cmdStart, Qt::LeftButton);
+  s->txtYourTalk->setText("いね");
+  QTest::mouseClick(s->cmdOK, Qt::LeftButton);
+  ASSERT_EQ(s->game().Times(), 2);
+  ASSERT_TRUE(s->game().GameRunning());
+
+  services_.answers = {shell::kIdNo};
+  QTest::mouseClick(s->cmdEnd, Qt::LeftButton);
+  ASSERT_EQ(services_.messages.size(), 1u);
+  EXPECT_EQ(services_.messages[0].flags, 35);
+  EXPECT_EQ(services_.messages[0].text, LeaveQuestion(true));
+  EXPECT_EQ(s->game().Times(), 0);
+  EXPECT_TRUE(s->game().GameRunning());
+  EXPECT_EQ(Talk(), (QStringList{"ぱむが先に言うんだよー", "", "", ""}));
+  EXPECT_TRUE(app_.db().History().empty());
+  EXPECT_TRUE(s->isVisible());
+
+  // Cancel goes on with the game.
+  services_.answers = {shell::kIdCancel};
+  QTest::mouseClick(s->cmdEnd, Qt::LeftButton);
+  EXPECT_TRUE(s->game().GameRunning());
+  EXPECT_TRUE(s->isVisible());
+}
+
+TEST_F(ShiriScreenTest, LeaveAnsweredYesReturnsToTheMenu) {
+  runtime_->Show("frmSameWord");
+  runtime_->Show(kShiriForm);
+  services_.answers = {shell::kIdYes};
+  QTest::mouseClick(Shiri()->cmdEnd, Qt::LeftButton);
+  EXPECT_EQ(services_.messages.at(0).flags, 36);
+  EXPECT_EQ(services_.messages.at(0).text, LeaveQuestion(false));
+  EXPECT_FALSE(Shiri()->isVisible());
+  EXPECT_TRUE(runtime_->IsVisible("frmMenu"));
+  EXPECT_FALSE(runtime_->IsVisible("frmSameWord"));
+  EXPECT_FALSE(app_.flags.ShiriReady);
+
+  // Shown again, it is prepared afresh.
+  runtime_->Show(kShiriForm);
+  EXPECT_TRUE(app_.flags.ShiriReady);
+  EXPECT_EQ(Talk().first(), "始めるには「はじめ」ボタンを押してね");
+}
+
+TEST_F(ShiriScreenTest, RulesDuringAGameAskFirst) {
+  ShiriScreen* s = Shiri();
+  QTest::mouseClick(s->cmdStart, Qt::LeftButton);
+
+  services_.answers = {shell::kIdNo};
+  QTest::mouseClick(s->cmdRule, Qt::LeftButton);
+  EXPECT_EQ(services_.messages.at(0).flags, 36);
+  EXPECT_EQ(services_.messages.at(0).text, RuleQuestion());
+  EXPECT_FALSE(runtime_->IsVisible("frmShiriRule"));
+  EXPECT_TRUE(s->game().GameRunning());
+
+  services_.answers = {shell::kIdYes};
+  QTest::mouseClick(s->cmdRule, Qt::LeftButton);
+  EXPECT_FALSE(s->isVisible());
+  EXPECT_TRUE(runtime_->IsVisible("frmMenu"));
+  EXPECT_TRUE(runtime_->IsVisible("frmShiriRule"));
+  EXPECT_EQ(runtime_->Active(), runtime_->Find("frmShiriRule"));
+  EXPECT_FALSE(app_.flags.ShiriReady);
+}
+
+TEST_F(ShiriScreenTest, RulesBetweenGamesStandAboveAndRefreshOnReturn) {
+  QTest::mouseClick(Shiri()->cmdRule, Qt::LeftButton);
+  EXPECT_TRUE(services_.messages.empty());
+  EXPECT_TRUE(runtime_->IsVisible("frmShiriRule"));
+  EXPECT_TRUE(Shiri()->isVisible());
+  EXPECT_FALSE(app_.flags.ShiriReady);
+
+  // The rule screen saves and refreshes the headings through the slot.
+  app_.settings.CntCapital = 3;
+  app_.settings.MyName = "ぴこ";
+  ASSERT_TRUE(QMetaObject::invokeMethod(Shiri(), "ShowShiriHeadings"));
+  EXPECT_EQ(Shiri()->lblTitle->text(), "３文字しりとり");
+  EXPECT_EQ(Shiri()->lblMyName->text(), "ぴこ");
+
+  Shiri()->game().ShowTalk("old line");
+  runtime_->Hide("frmShiriRule");
+  EXPECT_EQ(runtime_->Active(), Shiri());
+  EXPECT_EQ(Talk().first(), "始めるには「はじめ」ボタンを押してね");
+  EXPECT_EQ(Shiri()->lblTimes->text(), "100回までのうち、0回目");
+}
+
+TEST_F(ShiriScreenTest, ClosingTheWindowReturnsToTheMenuAndUnprepares) {
+  QTest::mouseClick(Shiri()->cmdStart, Qt::LeftButton);
+  Shiri()->close();
+  EXPECT_FALSE(runtime_->IsLoaded(kShiriForm));
+  EXPECT_TRUE(runtime_->IsVisible("frmMenu"));
+  EXPECT_FALSE(app_.flags.ShiriReady);
+
+  runtime_->Show(kShiriForm);
+  EXPECT_EQ(Talk().first(), "始めるには「はじめ」ボタンを押してね");
+  EXPECT_FALSE(Shiri()->game().GameRunning());
+
+  // At shut-down the menu stays away.
+  runtime_->Hide("frmMenu");
+  app_.flags.ShuttingDown = true;
+  runtime_->Unload(kShiriForm);
+  EXPECT_FALSE(runtime_->IsVisible("frmMenu"));
+}
+
+}  // namespace
+}  // namespace wadorimina::shiritori
