@@ -5,6 +5,7 @@
 #include "app/stand_in_screens.h"
 #include "haiku/haiku_screens.h"
 #include "shell/startup.h"
+#include "shiritori/rule_screens.h"
 #include "shiritori/shiri_screen.h"
 
 namespace wadorimina::app {
@@ -39,13 +40,14 @@ void RegisterScreens(shell::ScreenRuntime& screens, AppContext& app) {
   shiritori::RegisterShiriScreen(screens);
 
   // frmShiriRule
-  screens.Register("frmShiriRule", StandIn("frmShiriRule", "しりとりルール",
-                                           ReturnRule::kMenuUnlessShiri));
+  screens.Register(shiritori::kShiriRuleForm, [](AppContext& app) {
+    return new shiritori::ShiriRuleScreen(app);
+  });
 
   // frmShiriRuleFix
-  screens.Register(
-      "frmShiriRuleFix",
-      StandIn("frmShiriRuleFix", "しりとり固定ルール", ReturnRule::kNothing));
+  screens.Register(shiritori::kShiriRuleFixForm, [](AppContext& app) {
+    return new shiritori::ShiriRuleFixScreen(app);
+  });
 
   // frmSameWord
   screens.Register("frmSameWord", [](AppContext& app) {
@@ -54,9 +56,8 @@ void RegisterScreens(shell::ScreenRuntime& screens, AppContext& app) {
   });
 
   // frmHaiku
-  screens.Register("frmHaiku", [](AppContext& app) {
-    return new haiku::HaikuScreen(app);
-  });
+  screens.Register("frmHaiku",
+                   [](AppContext& app) { return new haiku::HaikuScreen(app); });
 
   // frmHaikuRule
   screens.Register("frmHaikuRule", [](AppContext& app) {

@@ -1,6 +1,7 @@
 #include "shell/frm_start.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "shell/look.h"
@@ -92,9 +93,16 @@ FrmStart::FrmStart(AppContext& app)
   layout->addLayout(credits);
 
   ApplyScreenLook(this);
+}
+
+void FrmStart::paintEvent(QPaintEvent* event) {
+  Screen::paintEvent(event);
   // A soft frame round the borderless window.
-  setStyleSheet(styleSheet() + QStringLiteral("wadorimina--shell--FrmStart {"
-                                              " border: 3px solid #F3C27E; }"));
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0xF3, 0xC2, 0x7E), 4));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 6, 6);
 }
 
 void FrmStart::OnLoad() {

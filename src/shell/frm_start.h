@@ -33,6 +33,7 @@ class FrmStart : public Screen {
 
  protected:
   void OnLoad() override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace wadorimina::shell

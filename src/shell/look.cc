@@ -20,6 +20,20 @@ QFont Sized(double points, bool bold = false) {
 
 }  // namespace
 
+namespace {
+
+const char* const kButtonStyle =
+    "QPushButton {"
+    "  background: #FFFFFF; color: #5A3E2B;"
+    "  border: 2px solid #F3C27E; border-radius: 10px;"
+    "  padding: 5px 16px; min-height: 22px; }"
+    "QPushButton:hover { background: #FFF0D4; }"
+    "QPushButton:pressed { background: #FFE0A8; }"
+    "QPushButton:focus { border-color: #E86A33; }"
+    "QPushButton:disabled { color: #B8A898; border-color: #E8DCC8; }";
+
+}  // namespace
+
 QFont LabelFont() { return Sized(kLabelPoints); }
 QFont ButtonFont() { return Sized(kButtonPoints); }
 QFont FrameFont() { return Sized(kFramePoints); }
@@ -30,6 +44,8 @@ void InstallAppLook(QApplication& app) {
   font.setPointSizeF(kLabelPoints);
   font.setStyleHint(QFont::SansSerif);
   app.setFont(font);
+  // Message boxes and dialogs get the screens' buttons too.
+  app.setStyleSheet(QString::fromUtf8(kButtonStyle));
 
   const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   for (const char* name : {"qtbase_ja", "qt_ja"}) {
@@ -49,15 +65,7 @@ void ApplyScreenLook(QWidget* screen) {
   palette.setColor(QPalette::ButtonText, kInk);
   screen->setPalette(palette);
   screen->setAutoFillBackground(true);
-  screen->setStyleSheet(QStringLiteral(
-      "QPushButton {"
-      "  background: #FFFFFF; color: #5A3E2B;"
-      "  border: 2px solid #F3C27E; border-radius: 10px;"
-      "  padding: 5px 16px; min-height: 22px; }"
-      "QPushButton:hover { background: #FFF0D4; }"
-      "QPushButton:pressed { background: #FFE0A8; }"
-      "QPushButton:focus { border-color: #E86A33; }"
-      "QPushButton:disabled { color: #B8A898; border-color: #E8DCC8; }"));
+  screen->setStyleSheet(QString::fromUtf8(kButtonStyle));
 }
 
 void MakeTitle(QLabel* label) {
