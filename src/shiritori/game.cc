@@ -245,6 +245,8 @@ bool ShiriGame::JudgeChain() {
   }
   ShowTalk("(?_?)しりとりになってないよ？ やりなおし");
   view_.SetFocus(Focus::kYourTalk);
+  // Selected, so that the next try replaces the refused reading.
+  view_.SelectAll(Box::kYourTalk);
   view_.SetBoxText(Box::kYourWord, "");
   return false;
 }

@@ -137,6 +137,8 @@ TEST_F(GameTest, ChainIsTestedOnTheTailOfTheComputersReading) {
     EXPECT_TRUE(game.GameRunning());
     EXPECT_EQ(view.your_word.text, "");
     EXPECT_EQ(view.focus, Focus::kYourTalk);
+    EXPECT_EQ(view.your_talk.text, wrong);
+    EXPECT_GT(view.your_talk.select_alls, 0);
     // Learned all the same, but not said.
     EXPECT_TRUE(Learned(wrong, "胡麻"));
     EXPECT_FALSE(Recorded(wrong, "胡麻"));
