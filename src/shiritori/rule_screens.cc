@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "reading/kana.h"
+#include "shell/look.h"
 #include "store/settings.h"
 
 namespace wadorimina::shiritori {
@@ -34,31 +35,20 @@ const std::array<const char*, 9> kFixedRuleLines = {
 
 namespace {
 
-QFont GothicFont(double points, bool bold) {
-  QFont font;
-  font.setFamilies({"Noto Sans CJK JP", "IPAGothic", "VL Gothic"});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  return font;
-}
-
-constexpr double kLabelPoints = 9.75;
-constexpr double kTitlePoints = 14.25;
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {},
                   bool bold = false) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
-  if (bold) label->setFont(GothicFont(kLabelPoints, true));
+  QFont font = shell::LabelFont();
+  font.setBold(bold);
+  label->setFont(font);
   return label;
 }
 
 QLabel* MakeTitle(QWidget* parent, const char* text) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setObjectName("lblTitle");
-  label->setFont(GothicFont(kTitlePoints, true));
-  label->setAlignment(Qt::AlignCenter);
+  shell::MakeTitle(label);
   return label;
 }
 
@@ -66,6 +56,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
   button->setObjectName(name);
   button->setAutoDefault(false);
+  button->setFont(shell::ButtonFont());
   button->setMinimumWidth(88);
   return button;
 }
@@ -79,6 +70,7 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name) {
 QLineEdit* MakeNumberBox(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);
+  box->setFont(shell::LabelFont());
   box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   box->setFixedWidth(88);
   // Digits only: an input method would hand over text the key filter never
@@ -117,8 +109,6 @@ std::int16_t KeyCodeOf(char32_t c) {
 
 ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
     : Screen(app, kShiriRuleForm, "ワドリミナ　（しりとりルール）") {
-  setFont(GothicFont(kLabelPoints, false));
-
   lblTitle = MakeTitle(this, "しりとりのルール");
   lblGuideFix = MakeLabel(this, "lblGuideFix",
                           "変えられないルール（はじめに見てね）→→→→");
@@ -151,35 +141,36 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
   cmdOK = MakeButton(this, "cmdOK", "決める");
   cmdEnd = MakeButton(this, "cmdEnd", "やめた");
 
-  // Columns: check box, its label, the number boxes and buttons.
+  // Columns: an indent as wide as a check box (the computer's own rules sit
+  // under their heading by that much), check box, label, number box, button.
   auto* grid = new QGridLayout(this);
   grid->setSizeConstraint(QLayout::SetFixedSize);
   grid->setContentsMargins(24, 16, 24, 20);
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(10);
   int row = 0;
-  grid->addWidget(lblTitle, row++, 0, 1, 4);
+  grid->addWidget(lblTitle, row++, 0, 1, 5);
   grid->setRowMinimumHeight(row++, 4);
-  grid->addWidget(lblGuideFix, row, 0, 1, 2);
-  grid->addWidget(cmdFix, row++, 2);
-  grid->addWidget(lblCntCapital, row, 0, 1, 2);
-  grid->addWidget(txtCntCapital, row++, 2);
+  grid->addWidget(lblGuideFix, row, 0, 1, 3);
+  grid->addWidget(cmdFix, row++, 3);
+  grid->addWidget(lblCntCapital, row, 0, 1, 3);
+  grid->addWidget(txtCntCapital, row++, 3);
   grid->addWidget(chkSaki, row, 0);
-  grid->addWidget(lblSaki, row++, 1);
+  grid->addWidget(lblSaki, row++, 1, 1, 2);
   grid->setRowMinimumHeight(row++, 4);
-  grid->addWidget(lblMyName, row++, 0, 1, 2);
-  grid->addWidget(lblMyRuleCaption[0], row, 0, 1, 2);
-  grid->addWidget(txtLimit, row++, 2);
+  grid->addWidget(lblMyName, row++, 0, 1, 3);
+  grid->addWidget(lblMyRuleCaption[0], row, 1, 1, 2);
+  grid->addWidget(txtLimit, row++, 3);
   const std::array<QCheckBox*, 5> habits = {chkSay_N, chkSayMoji, chkSaySame,
                                             chkForget, chkNounOnly};
   for (int i = 0; i < 5; ++i) {
-    grid->addWidget(habits[i], row, 0);
-    grid->addWidget(lblMyRuleCaption[i + 1], row++, 1);
+    grid->addWidget(habits[i], row, 1);
+    grid->addWidget(lblMyRuleCaption[i + 1], row++, 2);
   }
-  grid->addWidget(cmdOK, row - 1, 2);
-  grid->addWidget(cmdEnd, row - 1, 3);
-  grid->setColumnMinimumWidth(3, 88);
-  grid->setColumnStretch(1, 1);
+  grid->addWidget(cmdOK, row - 1, 3);
+  grid->addWidget(cmdEnd, row - 1, 4);
+  grid->setColumnMinimumWidth(4, 88);
+  grid->setColumnStretch(2, 1);
 
   // A click on a check box's label ticks the box, as children expect.
   for (QLabel* label :
@@ -208,6 +199,7 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
   // The labels that hold names are filled on activation; fill them now so
   // that the fixed size already fits typical names.
   LoadControls();
+  shell::ApplyScreenLook(this);
   adjustSize();
 }
 
@@ -341,8 +333,6 @@ bool ShiriRuleScreen::eventFilter(QObject* watched, QEvent* event) {
 
 ShiriRuleFixScreen::ShiriRuleFixScreen(shell::AppContext& app)
     : Screen(app, kShiriRuleFixForm, "ワドリミナ　（しりとり固定ルール）") {
-  setFont(GothicFont(kLabelPoints, false));
-
   lblTitle = MakeTitle(this, "変えられないしりとりのルール");
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -364,6 +354,7 @@ ShiriRuleFixScreen::ShiriRuleFixScreen(shell::AppContext& app)
 
   connect(cmdEnd, &QPushButton::clicked, this,
           [this] { app_.screens->Hide(FormName()); });
+  shell::ApplyScreenLook(this);
   adjustSize();
 }
 

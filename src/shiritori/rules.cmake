@@ -9,3 +9,4 @@ add_library(wadorimina_shiritori_rules rule_screens.cc rule_screens.h)
 target_link_libraries(wadorimina_shiritori_rules
   PUBLIC wadorimina_shiritori_rules_form wadorimina_shell wadorimina_reading
          Qt6::Widgets)
+set_property(GLOBAL APPEND PROPERTY WADORIMINA_SCREEN_LIBS wadorimina_shiritori_rules)
