@@ -30,8 +30,8 @@ namespace {
 
 // Width of the columns in half-width cells: the longest message on the
 // left, a long reading with its indent on the right.
-constexpr int kWordCells = 46;
-constexpr int kTalkCells = 34;
+constexpr int kWordCells = 44;
+constexpr int kTalkCells = 30;
 constexpr double kColumnPoints = 11.0;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -122,6 +122,8 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
   buttons->addWidget(cmdEnd);
   layout->addLayout(buttons);
 
+  // A child's first key press should compose, not open the rules.
+  cmdStart->setFocus();
   connect(cmdStart, &QPushButton::clicked, this, [this] { StartClicked(); });
   connect(cmdRule, &QPushButton::clicked, this, [this] { RuleClicked(); });
   connect(cmdEnd, &QPushButton::clicked, this, [this] { EndClicked(); });
