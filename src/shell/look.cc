@@ -48,13 +48,12 @@ void InstallAppLook(QApplication& app) {
   app.setStyleSheet(QString::fromUtf8(kButtonStyle));
 
   const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  for (const char* name : {"qtbase_ja", "qt_ja"}) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QString::fromLatin1(name), dir)) {
-      QCoreApplication::installTranslator(translator);
-    } else {
-      delete translator;
-    }
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QStringLiteral("qtbase_ja"), dir) ||
+      translator->load(QStringLiteral("qt_ja"), dir)) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 
+#include "shell/look.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::shell {
@@ -169,6 +170,15 @@ TEST(QtServicesTest, BusyPointerNestsAndClipboardHoldsTheText) {
   QtServices qt;
   qt.SetClipboardText("ふるいけや");
   EXPECT_EQ(QApplication::clipboard()->text(), "ふるいけや");
+}
+
+TEST(LookTest, GothicFaceAndJapaneseStandardTexts) {
+  InstallAppLook(*qApp);
+  EXPECT_EQ(QFontInfo(QApplication::font()).family(), kFontFamily);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"),
+            QString::fromUtf8("はい(&Y)"));
+  EXPECT_DOUBLE_EQ(TitleFont().pointSizeF(), kTitlePoints);
+  EXPECT_TRUE(TitleFont().bold());
 }
 
 }  // namespace

@@ -198,6 +198,20 @@ TEST_F(StartupTest, StartFormChoosesTheStartScreen) {
   }
 }
 
+TEST_F(StartupTest, TheMenuSeedsTheGeneratorWhenItLoads) {
+  Prepare({});
+  Program program(file_.dir().string());
+  Random unseeded;
+  const double first_unseeded = unseeded.Next();
+  ASSERT_EQ(program.Start(), 0);
+  EXPECT_NE(program.app.random.Next(), first_unseeded);
+  // Seeding afterwards makes the draws repeatable.
+  program.app.random.Seed(7);
+  const double a = program.app.random.Next();
+  program.app.random.Seed(7);
+  EXPECT_EQ(program.app.random.Next(), a);
+}
+
 TEST_F(StartupTest, ShiritoriAtStartKeepsTheMenuHiddenUntilItCloses) {
   Prepare({{"開始時画面", "しりとり"}});
   auto program = Run();
