@@ -7,8 +7,8 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "shell/app_context.h"
@@ -51,6 +51,16 @@ void Settle() {
   while (timer.elapsed() < 100) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
+}
+
+// Runs events until done() holds or five seconds have passed.
+bool WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return done();
 }
 
 class ScreenRuntimeTest : public ::testing::Test {
@@ -185,10 +195,11 @@ TEST_F(ScreenRuntimeTest, UnloadStepMayShowAnotherScreen) {
 TEST_F(ScreenRuntimeTest, SwitchingWindowsActivatesTheChosenScreen) {
   runtime_->Show("frmA");
   runtime_->Show("frmB");
+  ASSERT_TRUE(
+      WaitFor([&] { return QApplication::activeWindow() == Get("frmB"); }));
   Settle();
-  ASSERT_EQ(QApplication::activeWindow(), Get("frmB"));
   Get("frmA")->activateWindow();  // as the user clicking it
-  QTRY_COMPARE(Get("frmA")->activations, 2);
+  EXPECT_TRUE(WaitFor([&] { return Get("frmA")->activations == 2; }));
   EXPECT_EQ(runtime_->Active(), Get("frmA"));
   Settle();
   EXPECT_EQ(Get("frmA")->activations, 2);
