@@ -5,7 +5,7 @@ target_link_libraries(wadorimina_shiritori_core
   PUBLIC wadorimina_store wadorimina_shell_core wadorimina_reading)
 
 # The screen frmShiri over the flow; needs the shell's screen runtime.
-if(TARGET wadorimina_shell AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/shiri_screen.cc)
+if(TARGET wadorimina_shell)
   add_library(wadorimina_shiritori shiri_screen.cc shiri_screen.h)
   target_link_libraries(wadorimina_shiritori
     PUBLIC wadorimina_shiritori_core wadorimina_shell Qt6::Widgets)
