@@ -237,10 +237,55 @@ void BM_Reply_Million_Rows(benchmark::State& state) {
   Reply(state, GeneratedData, DrawByRows, "million/rows");
 }
 
+// The parts of a reply on the million words, to see where its time goes.
+void BM_Part_Million(benchmark::State& state) {
+  DataSet& set = GeneratedData();
+  store::Settings settings;
+  settings.MyName = "ぽりん";
+  settings.YourName = "ぱむ";
+  settings.NounOnly = true;
+  shell::Random random(1);
+  set.db->ClearHistory();
+  std::size_t next_head = 0;
+  int turn = 0;
+  for (auto _ : state) {
+    // Fresh each time: a GameStore remembers its last searches.
+    GameStore words(*set.db, settings, random);
+    const std::string& head = set.heads[next_head++ % set.heads.size()];
+    switch (state.range(0)) {
+      case 0:
+        benchmark::DoNotOptimize(words.PickWordByHead(head, 0));
+        break;
+      case 1:
+        benchmark::DoNotOptimize(words.ChooseWord(head));
+        break;
+      case 2:
+        benchmark::DoNotOptimize(words.ReadWord(1 + turn % 1000));
+        break;
+      case 3:
+        benchmark::DoNotOptimize(words.NotYetSaid("ねこ", "ねこ"));
+        break;
+      case 4:
+        words.RecordTurn(std::to_string(turn), "かい", turn);
+        if (turn % 100 == 99) {
+          state.PauseTiming();
+          words.ClearHistory();
+          state.ResumeTiming();
+        }
+        break;
+    }
+    ++turn;
+  }
+  static const char* const kNames[] = {"PickWordByHead", "ChooseWord",
+                                       "ReadWord", "NotYetSaid", "RecordTurn"};
+  state.SetLabel(kNames[state.range(0)]);
+}
+
 BENCHMARK(BM_Reply_Default_Index)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reply_Default_Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reply_Million_Index)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reply_Million_Rows)->Unit(benchmark::kMicrosecond)->Iterations(60);
+BENCHMARK(BM_Part_Million)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace wadorimina::shiritori

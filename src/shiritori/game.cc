@@ -136,16 +136,17 @@ void ShiriGame::StartGame() {
   }
   ShowTalk(settings_.MyName + "が先に言うね....");
   Busy busy(view_);
+  GameStore words = Words();
   std::optional<Kid> kid;
-  for (int i = 0; i < 10 && !kid; ++i) kid = Words().ChooseWord(std::nullopt);
+  for (int i = 0; i < 10 && !kid; ++i) kid = words.ChooseWord(std::nullopt);
   if (!JudgeNoWord(kid)) return;
-  const ReadWordResult said = Words().ReadWord(*kid);
+  const ReadWordResult said = words.ReadWord(*kid);
   my_word_ = said.word;
   my_reading_ = said.reading;
   ShowTalk(my_reading_, TalkKind::kReading);
   ShowTalk(my_word_, TalkKind::kWord);
   if (!JudgeLength(Side::kComputer) || !JudgeEndsInN(Side::kComputer)) return;
-  Words().RecordTurn(my_word_, my_reading_, times_ + 1);
+  words.RecordTurn(my_word_, my_reading_, times_ + 1);
   ++times_;
   ShowTimes();
 }
@@ -201,18 +202,20 @@ void ShiriGame::PlayerTurn() {
 }
 
 bool ShiriGame::ComputerReply(const std::string& head) {
-  const std::optional<Kid> kid = Words().ChooseWord(head);
+  // One GameStore for the whole reply: its questions share their searches.
+  GameStore words = Words();
+  const std::optional<Kid> kid = words.ChooseWord(head);
   if (!JudgeNoWord(kid)) return false;
-  const ReadWordResult said = Words().ReadWord(*kid);
+  const ReadWordResult said = words.ReadWord(*kid);
   my_word_ = said.word;
   my_reading_ = said.reading;
   ShowTalk(my_reading_, TalkKind::kReading);
   ShowTalk(my_word_, TalkKind::kWord);
   if (!JudgeLength(Side::kComputer) || !JudgeEndsInN(Side::kComputer) ||
-      !JudgeAlreadySaid(Side::kComputer, kid)) {
+      !JudgeAlreadySaid(Side::kComputer, kid, words)) {
     return false;
   }
-  Words().RecordTurn(my_word_, my_reading_, times_ + 1);
+  words.RecordTurn(my_word_, my_reading_, times_ + 1);
   ++times_;
   ShowTimes();
   return true;
@@ -271,6 +274,11 @@ bool ShiriGame::JudgeEndsInN(Side side) {
 
 bool ShiriGame::JudgeAlreadySaid(Side side, std::optional<Kid> my_kid) {
   GameStore words = Words();
+  return JudgeAlreadySaid(side, my_kid, words);
+}
+
+bool ShiriGame::JudgeAlreadySaid(Side side, std::optional<Kid> my_kid,
+                                 GameStore& words) {
   SaidBefore said;
   if (side == Side::kPlayer) {
     said = words.NotYetSaid(view_.BoxText(Box::kYourWord),

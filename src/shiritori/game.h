@@ -76,6 +76,7 @@ class ShiriGame {
 
  private:
   GameStore Words();
+  bool JudgeAlreadySaid(Side side, std::optional<Kid> my_kid, GameStore& words);
   std::string LossEnding(Side side) const;
   std::string Reading(Side side) const;
 

@@ -56,37 +56,55 @@ std::optional<Kid> GameStore::PickWordByHead(std::string_view head,
   return draw_(db_, random_, Filter(std::string(head), length));
 }
 
+const std::optional<store::WordRow>& GameStore::WordByKid(Kid kid) {
+  if (last_kid_ != kid) {
+    last_row_ = db_.FindWordByKid(kid);
+    last_kid_ = kid;
+  }
+  return last_row_;
+}
+
 bool GameStore::EndsWithoutN(Kid kid) {
-  const std::optional<store::WordRow> row = db_.FindWordByKid(kid);
+  const std::optional<store::WordRow>& row = WordByKid(kid);
   return row && !EndsInN(row->reading);
 }
 
 SaidBefore GameStore::NotYetSaidByKey(Kid kid) {
-  const std::optional<store::WordRow> row = db_.FindWordByKid(kid);
+  const std::optional<store::WordRow>& row = WordByKid(kid);
   if (!row) return SaidBefore{false, 0, ""};
   return NotYetSaid(row->word, row->reading);
 }
 
 SaidBefore GameStore::NotYetSaid(std::string_view word,
                                  std::string_view reading) {
+  if (last_history_ && last_history_->reading == reading &&
+      last_history_->word == word) {
+    return last_history_->said;
+  }
   const std::optional<store::HistoryRow> row = db_.FindHistory(reading, word);
-  if (!row) return SaidBefore{};
-  return SaidBefore{false, row->turn, row->name};
+  SaidBefore said;
+  if (row) said = SaidBefore{false, row->turn, row->name};
+  last_history_ = HistoryLookup{std::string(reading), std::string(word), said};
+  return said;
 }
 
 ReadWordResult GameStore::ReadWord(Kid kid) {
-  const std::optional<store::WordRow> row = db_.FindWordByKid(kid);
+  const std::optional<store::WordRow>& row = WordByKid(kid);
   if (!row) return ReadWordResult{};
   return ReadWordResult{true, row->word, row->reading};
 }
 
 void GameStore::RecordTurn(std::string_view word, std::string_view reading,
                            int turn) {
+  last_history_.reset();
   const int d = settings_.Saki ? turn - 1 : turn;
   const std::string& name = d % 2 != 0 ? settings_.YourName : settings_.MyName;
   db_.AddHistory(word, reading, turn, name);
 }
 
-void GameStore::ClearHistory() { db_.ClearHistory(); }
+void GameStore::ClearHistory() {
+  last_history_.reset();
+  db_.ClearHistory();
+}
 
 }  // namespace wadorimina::shiritori

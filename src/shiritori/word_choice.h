@@ -43,7 +43,9 @@ struct ReadWordResult {
 inline constexpr int kMaxRefusals = 10;
 
 // Short-lived: built for one event, since the data file can be changed
-// between events.
+// between events. Within the event it remembers the last word row and the
+// last history look-up, so that the reply's several questions about one
+// candidate cost one search each; its own history writes forget the latter.
 class GameStore {
  public:
   GameStore(store::Store& db, const store::Settings& settings,
@@ -72,11 +74,21 @@ class GameStore {
  private:
   store::ShiritoriFilter Filter(std::optional<std::string> head,
                                 int length) const;
+  const std::optional<store::WordRow>& WordByKid(Kid kid);
+
+  struct HistoryLookup {
+    std::string reading;
+    std::string word;
+    SaidBefore said;
+  };
 
   store::Store& db_;
   const store::Settings& settings_;
   shell::Random& random_;
   RowDraw draw_;
+  std::optional<Kid> last_kid_;
+  std::optional<store::WordRow> last_row_;
+  std::optional<HistoryLookup> last_history_;
 };
 
 // True when the reading's last character is ん.

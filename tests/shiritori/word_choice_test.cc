@@ -221,6 +221,19 @@ TEST_F(WordChoiceTest, HistoryNamesTheSpeakerByTurnAndWhoBegan) {
   }
 }
 
+TEST_F(WordChoiceTest, OneStoreSeesItsOwnHistoryWrites) {
+  file.AddWord("貝", "かい");
+  const Kid kid = KidOf("かい", "貝");
+  GameStore words = Words();
+  EXPECT_TRUE(words.NotYetSaidByKey(kid).not_yet);
+  words.RecordTurn("貝", "かい", 2);
+  EXPECT_FALSE(words.NotYetSaidByKey(kid).not_yet);
+  EXPECT_FALSE(words.ChooseWord("か"));
+  words.ClearHistory();
+  EXPECT_TRUE(words.NotYetSaid("貝", "かい").not_yet);
+  EXPECT_EQ(ReadingOf(words.ChooseWord("か")), "かい");
+}
+
 TEST_F(WordChoiceTest, SameReadingOtherWritingIsAnotherWord) {
   file.AddWord("橋", "はし");
   file.AddWord("箸", "はし");
