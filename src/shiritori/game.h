@@ -49,8 +49,8 @@ class ShiriGame {
   void EnterInWord();  // Enter in txtYourWord
   void PlayerTurn();   // cmdOK
 
-  // The computer's answer to a player's reading that began with head's
-  // word: choose, show, judge and record. False when the computer lost.
+  // The computer's answer to a player's word whose tail is head: choose,
+  // show, judge and record. False when the computer lost.
   bool ComputerReply(const std::string& head);
 
   // The judges: true when the word passes; on failure the lines are written
