@@ -147,6 +147,33 @@ std::string HaikuWhere(const HaikuFilter& f) {
   return sql;
 }
 
+
+}  // namespace
+
+// A statement prepared once per connection and reused: the hot paths run the
+// same few statements thousands of times. Reset on scope exit, so no cursor
+// outlives the operation.
+class CachedStatement {
+ public:
+  CachedStatement(Store& store, const std::string& sql)
+      : statement_(store.Prepared(sql)) {}
+  ~CachedStatement() {
+    statement_.tryReset();
+    try {
+      statement_.clearBindings();
+    } catch (const SQLite::Exception&) {
+    }
+  }
+  CachedStatement(const CachedStatement&) = delete;
+  CachedStatement& operator=(const CachedStatement&) = delete;
+  SQLite::Statement* operator->() { return &statement_; }
+  SQLite::Statement& operator*() { return statement_; }
+
+ private:
+  SQLite::Statement& statement_;
+};
+
+namespace {
 }  // namespace
 
 std::string OpenErrorMessage(const OpenError& error) {
@@ -175,6 +202,16 @@ Store::Store(std::string path, std::unique_ptr<SQLite::Database> db)
     : path_(std::move(path)), db_(std::move(db)) {}
 
 Store::~Store() = default;
+
+SQLite::Statement& Store::Prepared(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it == statements_.end()) {
+    it = statements_
+             .emplace(sql, std::make_unique<SQLite::Statement>(*db_, sql))
+             .first;
+  }
+  return *it->second;
+}
 
 void Store::Configure() {
   db_->setBusyTimeout(kBusyTimeoutMs);
@@ -255,20 +292,20 @@ bool Store::Transact(const std::function<void()>& body) {
 
 std::optional<WordRow> Store::FindWord(std::string_view reading,
                                        std::string_view word) {
-  SQLite::Statement q(*db_, std::string("SELECT ") + kWordColumns +
+  CachedStatement q(*this, std::string("SELECT ") + kWordColumns +
                                 " FROM Ｔ言葉 WHERE 読み = ?1 AND 言葉 = ?2");
-  q.bind(1, std::string(reading));
-  q.bind(2, std::string(word));
-  if (!q.executeStep()) return std::nullopt;
-  return ReadWordRow(q);
+  q->bind(1, std::string(reading));
+  q->bind(2, std::string(word));
+  if (!q->executeStep()) return std::nullopt;
+  return ReadWordRow(*q);
 }
 
 std::optional<WordRow> Store::FindWordByKid(Kid kid) {
-  SQLite::Statement q(
-      *db_, std::string("SELECT ") + kWordColumns + " FROM Ｔ言葉 WHERE kid = ?1");
-  q.bind(1, static_cast<std::int64_t>(kid));
-  if (!q.executeStep()) return std::nullopt;
-  return ReadWordRow(q);
+  CachedStatement q(
+      *this, std::string("SELECT ") + kWordColumns + " FROM Ｔ言葉 WHERE kid = ?1");
+  q->bind(1, static_cast<std::int64_t>(kid));
+  if (!q->executeStep()) return std::nullopt;
+  return ReadWordRow(*q);
 }
 
 WriteResult Store::PutWord(std::string_view word, std::string_view reading,
@@ -284,27 +321,27 @@ WriteResult Store::PutWord(std::string_view word, std::string_view reading,
     const std::optional<WordRow> old = FindWord(reading, word);
     Kid kid;
     if (old) {
-      SQLite::Statement q(*db_,
+      CachedStatement q(*this,
                           "UPDATE Ｔ言葉 SET 品詞 = ?1, 季語 = ?2, 文字数 = ?3, "
                           "発音数 = ?4 WHERE kid = ?5");
-      BindText(q, 1, part_of_speech);
-      BindText(q, 2, season_word);
-      q.bind(3, chars);
-      q.bind(4, sounds);
-      q.bind(5, static_cast<std::int64_t>(old->kid));
-      q.exec();
+      BindText(*q, 1, part_of_speech);
+      BindText(*q, 2, season_word);
+      q->bind(3, chars);
+      q->bind(4, sounds);
+      q->bind(5, static_cast<std::int64_t>(old->kid));
+      q->exec();
       kid = old->kid;
     } else {
-      SQLite::Statement q(*db_,
+      CachedStatement q(*this,
                           "INSERT INTO Ｔ言葉 (言葉, 読み, 品詞, 季語, 文字数, "
                           "発音数) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-      q.bind(1, std::string(word));
-      q.bind(2, std::string(reading));
-      BindText(q, 3, part_of_speech);
-      BindText(q, 4, season_word);
-      q.bind(5, chars);
-      q.bind(6, sounds);
-      q.exec();
+      q->bind(1, std::string(word));
+      q->bind(2, std::string(reading));
+      BindText(*q, 3, part_of_speech);
+      BindText(*q, 4, season_word);
+      q->bind(5, chars);
+      q->bind(6, sounds);
+      q->exec();
       kid = db_->getLastInsertRowid();
     }
     if (index_) {
@@ -327,9 +364,9 @@ bool Store::DeleteWord(std::string_view reading, std::string_view word) {
   try {
     const std::optional<WordRow> old = FindWord(reading, word);
     if (!old) return false;
-    SQLite::Statement q(*db_, "DELETE FROM Ｔ言葉 WHERE kid = ?1");
-    q.bind(1, static_cast<std::int64_t>(old->kid));
-    q.exec();
+    CachedStatement q(*this, "DELETE FROM Ｔ言葉 WHERE kid = ?1");
+    q->bind(1, static_cast<std::int64_t>(old->kid));
+    q->exec();
     if (index_) {
       index_->Remove(MakeIndexedWord(old->kid, old->reading, old->chars,
                                      old->sounds, old->part_of_speech,
@@ -357,17 +394,18 @@ std::int64_t Store::CountWords() {
 }
 
 void Store::ForEachWord(const std::function<void(const WordRow&)>& visit) {
+  // Not cached: the visitor may call back into the store.
   SQLite::Statement q(*db_, std::string("SELECT ") + kWordColumns +
                                 " FROM Ｔ言葉 ORDER BY 読み, 言葉");
   while (q.executeStep()) visit(ReadWordRow(q));
 }
 
 std::vector<WordRow> Store::WordsWithReading(std::string_view reading) {
-  SQLite::Statement q(*db_, std::string("SELECT ") + kWordColumns +
+  CachedStatement q(*this, std::string("SELECT ") + kWordColumns +
                                 " FROM Ｔ言葉 WHERE 読み = ?1 ORDER BY 言葉");
-  q.bind(1, std::string(reading));
+  q->bind(1, std::string(reading));
   std::vector<WordRow> rows;
-  while (q.executeStep()) rows.push_back(ReadWordRow(q));
+  while (q->executeStep()) rows.push_back(ReadWordRow(*q));
   return rows;
 }
 
@@ -381,8 +419,12 @@ void Store::ForgetIndex() {
 WordIndex& Store::Index() {
   // data_version moves only when another connection commits; this
   // connection's own writes keep the index up to date as they go.
-  const std::int64_t version =
-      db_->execAndGet("PRAGMA data_version").getInt64();
+  std::int64_t version;
+  {
+    CachedStatement q(*this, "PRAGMA data_version");
+    q->executeStep();
+    version = q->getColumn(0).getInt64();
+  }
   if (index_ && version == index_data_version_) return *index_;
   auto index = std::make_unique<WordIndex>();
   SQLite::Statement q(*db_,
@@ -418,23 +460,23 @@ std::optional<Kid> Store::HaikuWordAt(const HaikuFilter& filter,
 }
 
 std::vector<Kid> Store::ShiritoriWordsBySql(const ShiritoriFilter& filter) {
-  SQLite::Statement q(*db_, "SELECT kid FROM Ｔ言葉" + ShiritoriWhere(filter));
-  if (filter.head) q.bind(1, *filter.head);
-  q.bind(2, filter.min_chars);
-  q.bind(3, filter.max_chars);
+  CachedStatement q(*this, "SELECT kid FROM Ｔ言葉" + ShiritoriWhere(filter));
+  if (filter.head) q->bind(1, *filter.head);
+  q->bind(2, filter.min_chars);
+  q->bind(3, filter.max_chars);
   std::vector<Kid> kids;
-  while (q.executeStep()) kids.push_back(q.getColumn(0).getInt64());
+  while (q->executeStep()) kids.push_back(q->getColumn(0).getInt64());
   return kids;
 }
 
 std::vector<Kid> Store::HaikuWordsBySql(const HaikuFilter& filter) {
-  SQLite::Statement q(*db_, "SELECT kid FROM Ｔ言葉" + HaikuWhere(filter));
-  q.bind(1, filter.sounds);
+  CachedStatement q(*this, "SELECT kid FROM Ｔ言葉" + HaikuWhere(filter));
+  q->bind(1, filter.sounds);
   if (filter.season_choice != "(なし)" && filter.season_choice != "(無視)") {
-    q.bind(2, filter.season_choice);
+    q->bind(2, filter.season_choice);
   }
   std::vector<Kid> kids;
-  while (q.executeStep()) kids.push_back(q.getColumn(0).getInt64());
+  while (q->executeStep()) kids.push_back(q->getColumn(0).getInt64());
   return kids;
 }
 
@@ -451,28 +493,28 @@ bool Store::ClearHistory() {
 
 std::optional<HistoryRow> Store::FindHistory(std::string_view reading,
                                              std::string_view word) {
-  SQLite::Statement q(*db_,
+  CachedStatement q(*this,
                       "SELECT 言葉, 読み, 回数, 名前 FROM Ｔしりとり今回 "
                       "WHERE 読み = ?1 AND 言葉 = ?2");
-  q.bind(1, std::string(reading));
-  q.bind(2, std::string(word));
-  if (!q.executeStep()) return std::nullopt;
-  return HistoryRow{q.getColumn(0).getString(), q.getColumn(1).getString(),
-                    q.getColumn(2).getInt(),
-                    ColumnText(q.getColumn(3)).value_or("")};
+  q->bind(1, std::string(reading));
+  q->bind(2, std::string(word));
+  if (!q->executeStep()) return std::nullopt;
+  return HistoryRow{q->getColumn(0).getString(), q->getColumn(1).getString(),
+                    q->getColumn(2).getInt(),
+                    ColumnText(q->getColumn(3)).value_or("")};
 }
 
 bool Store::AddHistory(std::string_view word, std::string_view reading,
                        int turn, std::string_view name) {
   try {
-    SQLite::Statement q(*db_,
+    CachedStatement q(*this,
                         "INSERT INTO Ｔしりとり今回 (言葉, 読み, 回数, 名前) "
                         "VALUES (?1, ?2, ?3, ?4)");
-    q.bind(1, std::string(word));
-    q.bind(2, std::string(reading));
-    q.bind(3, turn);
-    q.bind(4, std::string(name));
-    q.exec();
+    q->bind(1, std::string(word));
+    q->bind(2, std::string(reading));
+    q->bind(3, turn);
+    q->bind(4, std::string(name));
+    q->exec();
     return true;
   } catch (const SQLite::Exception&) {
     return false;
@@ -480,14 +522,14 @@ bool Store::AddHistory(std::string_view word, std::string_view reading,
 }
 
 std::vector<HistoryRow> Store::History() {
-  SQLite::Statement q(*db_,
+  CachedStatement q(*this,
                       "SELECT 言葉, 読み, 回数, 名前 FROM Ｔしりとり今回 "
                       "ORDER BY 回数");
   std::vector<HistoryRow> rows;
-  while (q.executeStep()) {
-    rows.push_back({q.getColumn(0).getString(), q.getColumn(1).getString(),
-                    q.getColumn(2).getInt(),
-                    ColumnText(q.getColumn(3)).value_or("")});
+  while (q->executeStep()) {
+    rows.push_back({q->getColumn(0).getString(), q->getColumn(1).getString(),
+                    q->getColumn(2).getInt(),
+                    ColumnText(q->getColumn(3)).value_or("")});
   }
   return rows;
 }
@@ -495,53 +537,53 @@ std::vector<HistoryRow> Store::History() {
 // --- Ｔ環境 and Ｔ環境オリジナル ---
 
 std::optional<Text> Store::FindSetting(std::string_view key) {
-  SQLite::Statement q(*db_, "SELECT 内容 FROM Ｔ環境 WHERE キー = ?1");
-  q.bind(1, std::string(key));
-  if (!q.executeStep()) return std::nullopt;
-  return ColumnText(q.getColumn(0));
+  CachedStatement q(*this, "SELECT 内容 FROM Ｔ環境 WHERE キー = ?1");
+  q->bind(1, std::string(key));
+  if (!q->executeStep()) return std::nullopt;
+  return ColumnText(q->getColumn(0));
 }
 
 std::optional<Text> Store::FindDefaultSetting(std::string_view key) {
-  SQLite::Statement q(*db_, "SELECT 内容 FROM Ｔ環境オリジナル WHERE キー = ?1");
-  q.bind(1, std::string(key));
-  if (!q.executeStep()) return std::nullopt;
-  return ColumnText(q.getColumn(0));
+  CachedStatement q(*this, "SELECT 内容 FROM Ｔ環境オリジナル WHERE キー = ?1");
+  q->bind(1, std::string(key));
+  if (!q->executeStep()) return std::nullopt;
+  return ColumnText(q->getColumn(0));
 }
 
 bool Store::AddSetting(std::string_view key, const Text& value) {
-  SQLite::Statement q(*db_, "INSERT INTO Ｔ環境 (キー, 内容) VALUES (?1, ?2)");
-  q.bind(1, std::string(key));
-  BindText(q, 2, value);
-  return q.exec() == 1;
+  CachedStatement q(*this, "INSERT INTO Ｔ環境 (キー, 内容) VALUES (?1, ?2)");
+  q->bind(1, std::string(key));
+  BindText(*q, 2, value);
+  return q->exec() == 1;
 }
 
 bool Store::UpdateSetting(std::string_view key, const Text& value) {
-  SQLite::Statement q(*db_, "UPDATE Ｔ環境 SET 内容 = ?2 WHERE キー = ?1");
-  q.bind(1, std::string(key));
-  BindText(q, 2, value);
-  return q.exec() == 1;
+  CachedStatement q(*this, "UPDATE Ｔ環境 SET 内容 = ?2 WHERE キー = ?1");
+  q->bind(1, std::string(key));
+  BindText(*q, 2, value);
+  return q->exec() == 1;
 }
 
 bool Store::DeleteSetting(std::string_view key) {
-  SQLite::Statement q(*db_, "DELETE FROM Ｔ環境 WHERE キー = ?1");
-  q.bind(1, std::string(key));
-  return q.exec() == 1;
+  CachedStatement q(*this, "DELETE FROM Ｔ環境 WHERE キー = ?1");
+  q->bind(1, std::string(key));
+  return q->exec() == 1;
 }
 
 bool Store::PutDefaultSetting(std::string_view key, const Text& value) {
-  SQLite::Statement q(
-      *db_, "INSERT OR REPLACE INTO Ｔ環境オリジナル (キー, 内容) VALUES (?1, ?2)");
-  q.bind(1, std::string(key));
-  BindText(q, 2, value);
-  return q.exec() == 1;
+  CachedStatement q(
+      *this, "INSERT OR REPLACE INTO Ｔ環境オリジナル (キー, 内容) VALUES (?1, ?2)");
+  q->bind(1, std::string(key));
+  BindText(*q, 2, value);
+  return q->exec() == 1;
 }
 
 // --- the lists ---
 
 std::vector<Text> Store::ReadList(ListTable table) {
-  SQLite::Statement q(*db_, ListSql(table));
+  CachedStatement q(*this, ListSql(table));
   std::vector<Text> rows;
-  while (q.executeStep()) rows.push_back(ColumnText(q.getColumn(0)));
+  while (q->executeStep()) rows.push_back(ColumnText(q->getColumn(0)));
   return rows;
 }
 
@@ -552,19 +594,19 @@ std::vector<Text> Store::HaikuMethods(int segment, bool particle_only) {
   sql += " WHERE 俳句方法 <> '適当'";
   if (segment == 3 && particle_only) sql += " AND 助詞入り";
   sql += " ORDER BY 表示順";
-  SQLite::Statement q(*db_, sql);
+  CachedStatement q(*this, sql);
   std::vector<Text> rows;
-  while (q.executeStep()) rows.push_back(ColumnText(q.getColumn(0)));
+  while (q->executeStep()) rows.push_back(ColumnText(q->getColumn(0)));
   return rows;
 }
 
 bool Store::AddListRow(ListTable table, const Text& value, int order,
                        bool particle) {
-  SQLite::Statement q(*db_, ListInsertSql(table));
-  BindText(q, 1, value);
-  q.bind(2, order);
-  if (table == ListTable::kHaikuMethods3) q.bind(3, particle ? 1 : 0);
-  return q.exec() == 1;
+  CachedStatement q(*this, ListInsertSql(table));
+  BindText(*q, 1, value);
+  q->bind(2, order);
+  if (table == ListTable::kHaikuMethods3) q->bind(3, particle ? 1 : 0);
+  return q->exec() == 1;
 }
 
 // --- the run's data file ---

@@ -9,11 +9,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
 namespace wadorimina::store {
@@ -93,6 +95,7 @@ enum class ListTable {
 };
 
 class WordIndex;
+class CachedStatement;
 
 class Store {
  public:
@@ -171,13 +174,18 @@ class Store {
   SQLite::Database& database() { return *db_; }
 
  private:
+  friend class CachedStatement;
   Store(std::string path, std::unique_ptr<SQLite::Database> db);
+  SQLite::Statement& Prepared(const std::string& sql);
   void Configure();
   WordIndex& Index();
   void ForgetIndex();
 
   std::string path_;
   std::unique_ptr<SQLite::Database> db_;
+  // Declared after db_ so that the statements are finalised first.
+  std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>>
+      statements_;
   std::unique_ptr<WordIndex> index_;
   std::int64_t index_data_version_ = -1;
 };
