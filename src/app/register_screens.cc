@@ -4,6 +4,7 @@
 
 #include "app/stand_in_screens.h"
 #include "haiku/haiku_screens.h"
+#include "options/options_screen.h"
 #include "shell/startup.h"
 #include "shiritori/rule_screens.h"
 #include "shiritori/shiri_screen.h"
@@ -32,8 +33,8 @@ void RegisterScreens(shell::ScreenRuntime& screens, AppContext& app) {
   shell::RegisterShellScreens(screens);
 
   // frmOption
-  screens.Register("frmOption", [](AppContext& app) {
-    return new StandInOptionScreen(app);
+  screens.Register(options::kOptionForm, [](AppContext& app) {
+    return new options::OptionScreen(app);
   });
 
   // frmShiri

@@ -1,0 +1,393 @@
+#include "options/options_screen.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "options/data_file_switch.h"
+#include "shell/frm_start.h"
+#include "shell/look.h"
+#include "shell/services.h"
+#include "store/settings.h"
+
+namespace wadorimina::options {
+
+namespace {
+
+constexpr const char* kStartForm = "frmStart";
+constexpr const char* kMenuForm = "frmMenu";
+constexpr const char* kHaikuRuleForm = "frmHaikuRule";
+constexpr const char* kTorokuForm = "frmToroku";
+constexpr const char* kSameWordForm = "frmSameWord";
+constexpr const char* kInitialFileName = "PALODT.MDB";
+
+constexpr int kNameBoxWidth = 220;
+constexpr int kDataFileWidth = 420;
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
+  auto* label = new QLabel(Q(text), parent);
+  label->setObjectName(name);
+  label->setFont(shell::LabelFont());
+  return label;
+}
+
+QLineEdit* MakeNameBox(QWidget* parent, const char* name) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(name);
+  box->setFont(shell::LabelFont());
+  box->setFixedWidth(kNameBoxWidth);
+  return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
+  auto* button = new QPushButton(Q(text), parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  button->setFont(shell::ButtonFont());
+  button->setMinimumWidth(96);
+  return button;
+}
+
+// The picture of the button without caption: an open folder.
+QPixmap FolderPicture() {
+  constexpr int kW = 22, kH = 18;
+  QPixmap pixmap(kW * 2, kH * 2);
+  pixmap.setDevicePixelRatio(2.0);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0xB8, 0x6A, 0x1E), 1.2));
+  QPainterPath back;
+  back.moveTo(1.5, 3);
+  back.lineTo(8, 3);
+  back.lineTo(10, 5);
+  back.lineTo(19, 5);
+  back.lineTo(19, 16);
+  back.lineTo(1.5, 16);
+  back.closeSubpath();
+  p.setBrush(QColor(0xF3, 0xC2, 0x7E));
+  p.drawPath(back);
+  QPainterPath front;
+  front.moveTo(1.5, 16);
+  front.lineTo(5, 8);
+  front.lineTo(21, 8);
+  front.lineTo(18, 16);
+  front.closeSubpath();
+  p.setBrush(QColor(0xFF, 0xB3, 0x47));
+  p.drawPath(front);
+  return pixmap;
+}
+
+// Shows a long path shortened in the middle; text() and the tool tip keep
+// the whole of it.
+class PathLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  QSize sizeHint() const override {
+    return {kDataFileWidth, QLabel::sizeHint().height()};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    const QRect area = contentsRect();
+    p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+               fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+  }
+};
+
+}  // namespace
+
+OptionScreen::OptionScreen(shell::AppContext& app)
+    : Screen(app, kOptionForm, Q("ワドリミナ　（オプション）")) {
+  lblTitle = new QLabel(Q("オプション"), this);
+  lblTitle->setObjectName("lblTitle");
+  shell::MakeTitle(lblTitle);
+  lblGuide = MakeLabel(this, "lblGuide",
+                       "ぼく（わたし）と、きみ（あなた）の名前を決める");
+
+  lblMyName = MakeLabel(this, "lblMyName", "ぼく（わたし）");
+  txtMyName = MakeNameBox(this, "txtMyName");
+  lblYourName = MakeLabel(this, "lblYourName", "きみ（あなた）");
+  txtYourName = MakeNameBox(this, "txtYourName");
+  lblStartForm = MakeLabel(this, "lblStartForm", "開始時の画面は");
+  cmbGamen = new QComboBox(this);
+  cmbGamen->setObjectName("cmbGamen");
+  cmbGamen->setFont(shell::LabelFont());
+  cmbGamen->setFixedWidth(kNameBoxWidth);
+  lblNext = MakeLabel(this, "lblNext", "（次回開始から有効）");
+  cmdOK = MakeButton(this, "cmdOK", "決める");
+  cmdEnd = MakeButton(this, "cmdEnd", "とじる");
+
+  Line1 = new QFrame(this);
+  Line1->setObjectName("Line1");
+  Line1->setFrameShape(QFrame::HLine);
+  Line1->setFrameShadow(QFrame::Plain);
+  Line1->setFixedHeight(2);
+  Line1->setStyleSheet(QStringLiteral("background: #F3C27E; border: none;"));
+
+  lblSelect = MakeLabel(this, "lblSelect", "データファイル変更");
+  cmdSelect = new QPushButton(this);
+  cmdSelect->setObjectName("cmdSelect");
+  cmdSelect->setAutoDefault(false);
+  cmdSelect->setIcon(QIcon(FolderPicture()));
+  cmdSelect->setIconSize(QSize(22, 18));
+  cmdSelect->setFixedSize(40, 30);
+  cmdSelect->setStyleSheet(QStringLiteral("padding: 2px; min-height: 0px;"));
+  cmdSelect->setToolTip(Q("データファイル変更"));
+  cmdSelect->setAccessibleName(Q("データファイル変更"));
+  lblSelect->setBuddy(cmdSelect);
+
+  fraDataFile = new QGroupBox(Q("現在のデータファイル"), this);
+  fraDataFile->setObjectName("fraDataFile");
+  fraDataFile->setFont(shell::FrameFont());
+  lblDataFile = new PathLabel(Q("データファイル"), fraDataFile);
+  lblDataFile->setObjectName("lblDataFile");
+  lblDataFile->setFont(shell::ButtonFont());
+  lblDataFile->setTextFormat(Qt::PlainText);
+
+  // --- placement, top to bottom ---
+  auto* names = new QGridLayout;
+  names->setHorizontalSpacing(12);
+  names->setVerticalSpacing(10);
+  names->addWidget(lblMyName, 0, 0);
+  names->addWidget(txtMyName, 0, 1);
+  names->addWidget(lblYourName, 1, 0);
+  names->addWidget(txtYourName, 1, 1);
+  names->addWidget(lblStartForm, 2, 0);
+  names->addWidget(cmbGamen, 2, 1);
+  names->addWidget(lblNext, 3, 0, 1, 2);
+  names->setColumnMinimumWidth(2, 16);
+  names->setColumnStretch(2, 1);
+  names->addWidget(cmdOK, 0, 3);
+  names->addWidget(cmdEnd, 1, 3);
+
+  auto* select = new QHBoxLayout;
+  select->setSpacing(10);
+  select->addWidget(lblSelect);
+  select->addWidget(cmdSelect);
+  select->addStretch(1);
+
+  auto* frame = new QVBoxLayout(fraDataFile);
+  frame->setContentsMargins(10, 6, 10, 8);
+  frame->addWidget(lblDataFile);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 16, 24, 18);
+  layout->setSpacing(10);
+  layout->addWidget(lblTitle);
+  layout->addWidget(lblGuide);
+  layout->addSpacing(4);
+  layout->addLayout(names);
+  layout->addSpacing(4);
+  layout->addWidget(Line1);
+  layout->addLayout(select);
+  layout->addWidget(fraDataFile);
+
+  setTabOrder(txtMyName, txtYourName);
+  setTabOrder(txtYourName, cmbGamen);
+  setTabOrder(cmbGamen, cmdOK);
+  setTabOrder(cmdOK, cmdEnd);
+  setTabOrder(cmdEnd, cmdSelect);
+
+  txtMyName->installEventFilter(this);
+  txtYourName->installEventFilter(this);
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+  connect(cmdSelect, &QPushButton::clicked, this, [this] { ChangeDataFile(); });
+
+  shell::ApplyScreenLook(this);
+}
+
+void OptionScreen::OnLoad() {
+  CentreOnScreen();
+  ReadStartScreens();
+}
+
+void OptionScreen::OnActivate() {
+  const store::Settings& s = app_.settings;
+  txtMyName->setText(Q(s.MyName));
+  txtYourName->setText(Q(s.YourName));
+  ShowStartForm(s.StartForm);
+  const QString path = Q(app_.data.DataFilePath);
+  lblDataFile->setText(QStringLiteral("  ") + path);
+  lblDataFile->setToolTip(path);
+}
+
+void OptionScreen::OnUnload() { ReturnToMenu(); }
+
+void OptionScreen::ReadStartScreens() {
+  start_screens_.clear();
+  for (const store::Text& row :
+       app_.db().ReadList(store::ListTable::kStartScreens)) {
+    start_screens_.push_back(Q(row.value_or("")));
+  }
+  ShowStartForm(cmbGamen->currentText().toStdString());
+}
+
+// The list offers its rows; a setting that is none of them is offered too,
+// so that 決める without touching the list keeps it.
+void OptionScreen::ShowStartForm(const std::string& name) {
+  const QString text = Q(name);
+  cmbGamen->clear();
+  for (const QString& row : start_screens_) cmbGamen->addItem(row);
+  int index =
+      cmbGamen->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (index < 0) {
+    cmbGamen->addItem(text);
+    index = cmbGamen->count() - 1;
+  }
+  cmbGamen->setCurrentIndex(index);
+}
+
+bool OptionScreen::RefillIfEmpty(QLineEdit* box, const std::string& name) {
+  if (!box->text().isEmpty()) return false;
+  box->setText(Q(name));
+  box->setFocus();
+  box->selectAll();
+  return true;
+}
+
+void OptionScreen::ReturnToMenu() {
+  if (app_.flags.ShuttingDown || !app_.screens) return;
+  if (!app_.screens->IsVisible(kMenuForm)) app_.screens->Show(kMenuForm);
+}
+
+bool OptionScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == txtMyName) {
+        txtYourName->setFocus();
+        return true;
+      }
+      if (watched == txtYourName) {
+        cmbGamen->setFocus();
+        return true;
+      }
+    }
+  }
+  return Screen::eventFilter(watched, event);
+}
+
+void OptionScreen::cmdOK_Click() {
+  store::Settings& s = app_.settings;
+  if (RefillIfEmpty(txtMyName, s.MyName)) return;
+  if (RefillIfEmpty(txtYourName, s.YourName)) return;
+  s.MyName = txtMyName->text().toStdString();
+  s.YourName = txtYourName->text().toStdString();
+  s.StartForm = cmbGamen->currentText().toStdString();
+  store::SaveSettings(app_.db(), s);
+  app_.screens->Show(kMenuForm);
+  hide();
+}
+
+void OptionScreen::cmdEnd_Click() {
+  ReturnToMenu();
+  hide();
+}
+
+void OptionScreen::ChangeDataFile() {
+  shell::FileDialogRequest request;
+  request.title = kDataFileDialogTitle;
+  request.initial_name = kInitialFileName;
+  request.filters = {{kDataFileFilterLabel, kDataFileFilter}};
+  request.must_exist = true;
+  const std::optional<std::string> chosen =
+      app_.services->OpenFileDialog(request);
+  if (!chosen) return;
+
+  shell::ScreenRuntime& screens = *app_.screens;
+  auto* splash = qobject_cast<shell::FrmStart*>(screens.Load(kStartForm));
+  screens.Show(kStartForm);
+  auto progress = [splash](int value) {
+    if (splash) splash->SetProgress(value);
+  };
+  auto repaint = [splash] {
+    if (splash) splash->RepaintNow();
+  };
+  if (splash) {
+    splash->lblGuide01->setText(
+        Q("データファイルを変更して、情報を変更中です"));
+    splash->lblGuide02->setText(Q("お待ちください"));
+    splash->barJunbi->setVisible(true);
+    splash->barJunbi->setMaximum(9);
+    splash->SetProgress(1);
+    splash->RepaintNow();
+  }
+  app_.services->SetBusy(true);
+
+  // The old file is closed only once the chosen one has opened, so that a
+  // wrong choice leaves the program working on the file it had.
+  if (auto error = SwitchDataFile(app_.data, *chosen)) {
+    // What was typed here stays: the splash screen going away activates
+    // this screen again, which would refill it.
+    const QString my_name = txtMyName->text();
+    const QString your_name = txtYourName->text();
+    const QString start_form = cmbGamen->currentText();
+    app_.services->SetBusy(false);
+    screens.Unload(kStartForm);
+    txtMyName->setText(my_name);
+    txtYourName->setText(your_name);
+    ShowStartForm(start_form.toStdString());
+    app_.services->MsgBox(store::OpenErrorMessage(*error), shell::kMbOk);
+    return;
+  }
+  progress(2);
+  store::LoadSettings(app_.db(), app_.settings);
+  progress(3);
+  ReadStartScreens();
+  progress(4);
+  OnActivate();
+  progress(5);
+
+  // Unloading the two screens runs their way back to the menu; the menu
+  // stays hidden until this screen is left.
+  const bool menu_was_visible = screens.IsVisible(kMenuForm);
+  auto take_back = [&] {
+    if (!menu_was_visible && screens.IsVisible(kMenuForm)) {
+      screens.Hide(kMenuForm);
+    }
+    screens.Show(kStartForm);
+  };
+  screens.Unload(kHaikuRuleForm);
+  take_back();
+  progress(6);
+  repaint();
+  screens.Load(kHaikuRuleForm);
+  progress(7);
+  screens.Unload(kTorokuForm);
+  take_back();
+  progress(8);
+  repaint();
+  screens.Load(kTorokuForm);
+  screens.Unload(kSameWordForm);
+  screens.Load(kSameWordForm);
+  progress(9);
+  repaint();
+
+  app_.services->SetBusy(false);
+  screens.Unload(kStartForm);
+  app_.services->MsgBox("データファイルを変更しました\r" + *chosen,
+                        shell::kMbOk);
+}
+
+}  // namespace wadorimina::options
