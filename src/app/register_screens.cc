@@ -5,6 +5,7 @@
 #include "app/stand_in_screens.h"
 #include "haiku/haiku_screens.h"
 #include "options/options_screen.h"
+#include "registration/registration_screens.h"
 #include "shell/startup.h"
 #include "shiritori/rule_screens.h"
 #include "shiritori/shiri_screen.h"
@@ -51,9 +52,8 @@ void RegisterScreens(shell::ScreenRuntime& screens, AppContext& app) {
   });
 
   // frmSameWord
-  screens.Register("frmSameWord", [](AppContext& app) {
-    return new StandInScreen(app, "frmSameWord", "同じ読みの言葉",
-                             "同じ読みの言葉", ReturnRule::kNothing);
+  screens.Register(registration::kSameWordForm, [](AppContext& app) {
+    return new registration::SameWordScreen(app);
   });
 
   // frmHaiku
@@ -66,8 +66,9 @@ void RegisterScreens(shell::ScreenRuntime& screens, AppContext& app) {
   });
 
   // frmToroku
-  screens.Register("frmToroku", StandIn("frmToroku", "言葉登録",
-                                        ReturnRule::kMenuHideSameWord));
+  screens.Register(registration::kTorokuForm, [](AppContext& app) {
+    return new registration::TorokuScreen(app);
+  });
 
   (void)app;
 }

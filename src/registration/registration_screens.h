@@ -1,0 +1,107 @@
+// The registration screen frmToroku (one word at a time, and the word-list
+// files) and its companion, the same-reading word list frmSameWord. Thin:
+// the files are read and written by word_list.h, the words by the store.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "shell/screen.h"
+#include "store/store.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace wadorimina::registration {
+
+inline constexpr const char* kTorokuForm = "frmToroku";
+inline constexpr const char* kSameWordForm = "frmSameWord";
+
+extern const char* const kClearQuestion;  // クリアしてよいですか
+extern const char* const kClearedMessage;
+
+class SameWordScreen : public shell::Screen {
+  Q_OBJECT
+
+ public:
+  explicit SameWordScreen(shell::AppContext& app);
+
+  void SetRows(const std::vector<store::WordRow>& rows);
+
+ protected:
+  void OnLoad() override;
+
+ private:
+  QLabel* lblTitle = nullptr;
+  QLabel* lblYomiCaption = nullptr;
+  QLabel* lblKotobaCaption = nullptr;
+  QTableWidget* grdSameWord = nullptr;
+};
+
+class TorokuScreen : public shell::Screen {
+  Q_OBJECT
+
+ public:
+  explicit TorokuScreen(shell::AppContext& app);
+
+  // Screen steps, public for tests.
+  void SetEntryLocked(bool locked);
+  void ClearEntry();
+  void LookUpEntry();
+  void ShowSameReadingWords(const QString& word, const QString& reading);
+  void ExportWordList();
+  void ImportWordList(bool clear_first);
+
+ protected:
+  void OnLoad() override;
+  void OnUnload() override;
+
+ private:
+  void cmdOK_Click();
+  void cmdNG_Click();
+  void cmdDEL_Click();
+  void cmdClear_Click();
+  void cmdEnd_Click();
+  void ReturnToMenu();
+  void BindLists();
+  // A data store failure the step cannot go on after.
+  void ReportStoreFailure(const char* what);
+
+  QLabel* lblTitle = nullptr;
+  QLabel* lblGuide = nullptr;
+  QLabel* lblYomi = nullptr;
+  QLineEdit* txtYomi = nullptr;
+  QLabel* lblKotoba = nullptr;
+  QLineEdit* txtKotoba = nullptr;
+  QLabel* lblMojisuCaption = nullptr;
+  QLabel* lblMojisu = nullptr;
+  QLabel* lblOtosuCaption = nullptr;
+  QLabel* lblOtosu = nullptr;
+  QLabel* lblHinshi = nullptr;
+  QComboBox* cmbHin = nullptr;
+  QLabel* lblShubetsu = nullptr;
+  QLabel* lblKigo = nullptr;
+  QComboBox* cmbKigo = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdNG = nullptr;
+  QPushButton* cmdDEL = nullptr;
+  QLineEdit* txtKakushi = nullptr;
+  QLabel* lblYourName = nullptr;
+  QLabel* lblSave = nullptr;
+  QPushButton* cmdSave = nullptr;
+  QLabel* lblRead = nullptr;
+  QPushButton* cmdRead = nullptr;
+  QLabel* lblClear = nullptr;
+  QPushButton* cmdClear = nullptr;
+  QLabel* lblAdd = nullptr;
+  QPushButton* cmdAdd = nullptr;
+  QPushButton* cmdEnd = nullptr;
+};
+
+void RegisterRegistrationScreens(shell::ScreenRuntime& screens);
+
+}  // namespace wadorimina::registration

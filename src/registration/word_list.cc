@@ -1,0 +1,540 @@
+#include "registration/word_list.h"
+
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "reading/kana.h"
+#include "reading/utf8.h"
+#include "store/word_records.h"
+
+namespace wadorimina::registration {
+
+namespace {
+
+constexpr char kCodePage[] = "CP932";
+
+std::optional<std::string> Convert(const char* to, const char* from,
+                                   std::string_view in) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out(in.size() * 2 + 16, '\0');
+  char* in_ptr = const_cast<char*>(in.data());
+  std::size_t in_left = in.size();
+  std::size_t done = 0;
+  bool ok = true;
+  while (in_left > 0) {
+    char* out_ptr = out.data() + done;
+    std::size_t out_left = out.size() - done;
+    const std::size_t r = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    done = out.size() - out_left;
+    if (r != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) {
+      out.resize(out.size() * 2);
+      continue;
+    }
+    ok = false;  // EILSEQ or EINVAL: not representable, or cut short
+    break;
+  }
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  out.resize(done);
+  return out;
+}
+
+// One UTF-8 character from the front of text.
+std::string_view DropOneCharacter(std::string_view text) {
+  if (text.empty()) return text;
+  std::size_t n = 1;
+  while (n < text.size() &&
+         (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
+    ++n;
+  }
+  return text.substr(n);
+}
+
+constexpr const char* kReadingName = "読み";
+constexpr const char* kWordName = "言葉";
+constexpr const char* kPartOfSpeechName = "品詞";
+constexpr const char* kSeasonWordName = "季語";
+
+Text FieldAt(const ListLine& line, int position) {
+  if (position < 1 || position > 4) return std::nullopt;
+  return store::BlankToNull(line.fields[position - 1]);
+}
+
+int Chars(const std::string& text) {
+  return static_cast<int>(reading::CharCount(text));
+}
+
+struct Abort {};
+
+}  // namespace
+
+std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
+  return Convert("UTF-8", kCodePage, bytes);
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+  return Convert(kCodePage, "UTF-8", utf8);
+}
+
+bool IsNoSeasonWordName(std::string_view path) {
+  if (path.size() < 3) return false;
+  for (char c : path.substr(path.size() - 3)) {
+    if (c != 'x' && c != 'X') return false;
+  }
+  return true;
+}
+
+std::string FormatListRecord(bool with_season_word, const Text& reading,
+                             const Text& word, const Text& part_of_speech,
+                             const Text& season_word) {
+  auto quoted = [](const Text& value) {
+    return "\"" + value.value_or(std::string()) + "\"";
+  };
+  std::string line =
+      quoted(reading) + "," + quoted(word) + "," + quoted(part_of_speech);
+  if (with_season_word) line += "," + quoted(season_word);
+  return line + "\r\n";
+}
+
+// --- sources ---
+
+StringByteSource::StringByteSource(std::string bytes, std::size_t fail_after)
+    : bytes_(std::move(bytes)), fail_after_(fail_after) {}
+
+ByteSource::Status StringByteSource::Read(std::string& piece) {
+  if (pos_ >= fail_after_) return Status::kError;
+  if (pos_ >= bytes_.size()) return Status::kEnd;
+  // Small pieces, so that tests cross piece boundaries.
+  std::size_t n = std::min<std::size_t>(7, bytes_.size() - pos_);
+  if (fail_after_ != std::string::npos) n = std::min(n, fail_after_ - pos_);
+  piece.assign(bytes_, pos_, n);
+  pos_ += n;
+  return Status::kData;
+}
+
+std::unique_ptr<FileByteSource> FileByteSource::Open(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return nullptr;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return nullptr;
+  return std::unique_ptr<FileByteSource>(new FileByteSource(file));
+}
+
+FileByteSource::~FileByteSource() { std::fclose(file_); }
+
+ByteSource::Status FileByteSource::Read(std::string& piece) {
+  piece.resize(64 * 1024);
+  const std::size_t n = std::fread(piece.data(), 1, piece.size(), file_);
+  piece.resize(n);
+  if (n > 0) return Status::kData;
+  return std::ferror(file_) ? Status::kError : Status::kEnd;
+}
+
+// --- reader ---
+
+ListLine SplitListLine(std::string_view line) {
+  ListLine result;
+  if (line.substr(0, 2) == "!!") {
+    result.not_comment = false;
+    return result;
+  }
+  std::string_view rest = line;
+  for (int k = 0; k < 4 && !rest.empty(); ++k) {
+    std::string& field = result.fields[k];
+    if (rest.front() == '"') {
+      rest.remove_prefix(1);
+      const std::size_t quote = rest.find('"');
+      if (quote == std::string_view::npos) {
+        field = rest;
+        rest = {};
+      } else {
+        field = rest.substr(0, quote);
+        // Behind the closing quote and the comma that follows it.
+        rest = DropOneCharacter(rest.substr(quote + 1));
+      }
+    } else {
+      const std::size_t comma = rest.find(',');
+      if (comma == std::string_view::npos) {
+        field = rest;
+        rest = {};
+      } else {
+        field = rest.substr(0, comma);
+        rest = rest.substr(comma + 1);
+      }
+    }
+  }
+  return result;
+}
+
+int WordListReader::PeekByte() {
+  while (pos_ >= piece_.size()) {
+    if (ended_ || failed_) return -1;
+    switch (source_.Read(piece_)) {
+      case ByteSource::Status::kData:
+        pos_ = 0;
+        break;
+      case ByteSource::Status::kEnd:
+        ended_ = true;
+        piece_.clear();
+        pos_ = 0;
+        return -1;
+      case ByteSource::Status::kError:
+        failed_ = true;
+        piece_.clear();
+        pos_ = 0;
+        return -1;
+    }
+  }
+  return static_cast<unsigned char>(piece_[pos_]);
+}
+
+int WordListReader::NextByte() {
+  const int c = PeekByte();
+  if (c >= 0) ++pos_;
+  return c;
+}
+
+bool WordListReader::AtEnd() { return PeekByte() < 0 && !failed_; }
+
+WordListReader::Status WordListReader::ReadListLine(ListLine& line) {
+  line = ListLine();
+  std::string bytes;
+  // CR and LF never occur inside a CP932 character, so lines split on bytes.
+  for (;;) {
+    const int c = NextByte();
+    if (c < 0) break;
+    if (c == '\r') {
+      if (PeekByte() == '\n') NextByte();
+      break;
+    }
+    if (c == '\n') break;
+    bytes.push_back(static_cast<char>(c));
+  }
+  ++line_number_;
+  if (failed_) return Status::kReadFailed;
+  const std::optional<std::string> text = Cp932ToUtf8(bytes);
+  if (!text) return Status::kBadCharacters;
+  line = SplitListLine(*text);
+  return Status::kOk;
+}
+
+WordListReader::Status WordListReader::ReadListRecord(bool is_header,
+                                                      ListRecord& record) {
+  record = ListRecord();
+  ListLine line;
+  do {
+    const Status status = ReadListLine(line);
+    if (status != Status::kOk) return status;
+  } while (!line.not_comment);
+
+  if (is_header) {
+    columns_ = ColumnMap();
+    for (int i = 0; i < 4; ++i) {
+      const std::string& name = line.fields[i];
+      if (name == kReadingName) columns_.reading = i + 1;
+      if (name == kWordName) columns_.word = i + 1;
+      if (name == kPartOfSpeechName) columns_.part_of_speech = i + 1;
+      if (name == kSeasonWordName) columns_.season_word = i + 1;
+    }
+    if (columns_.reading == 0) return Status::kNoReading;
+    if (columns_.word == 0) return Status::kNoWord;
+  }
+  record.reading = FieldAt(line, columns_.reading);
+  record.word = FieldAt(line, columns_.word);
+  record.part_of_speech = FieldAt(line, columns_.part_of_speech);
+  record.season_word = FieldAt(line, columns_.season_word);
+  if (is_header) return Status::kOk;
+  if (!record.reading || !record.word) {
+    skipped_had_text_ = false;
+    for (const std::string& field : line.fields) {
+      if (store::BlankToNull(field)) skipped_had_text_ = true;
+    }
+    return Status::kSkip;
+  }
+  return Status::kOk;
+}
+
+// --- import ---
+
+ImportResult ImportWordList(store::Store& store, ByteSource& source,
+                            bool clear_first) {
+  ImportResult result;
+  WordListReader reader(source);
+  ListRecord record;
+
+  auto stop = [&](ImportStatus status) {
+    result.status = status;
+    result.line = reader.line_number();
+  };
+  auto stop_on = [&](WordListReader::Status status) {
+    switch (status) {
+      case WordListReader::Status::kNoReading:
+        stop(ImportStatus::kNoReading);
+        break;
+      case WordListReader::Status::kNoWord:
+        stop(ImportStatus::kNoWord);
+        break;
+      case WordListReader::Status::kBadCharacters:
+        stop(ImportStatus::kBadCharacters);
+        break;
+      default:
+        stop(ImportStatus::kReadFailed);
+        break;
+    }
+  };
+
+  const WordListReader::Status header = reader.ReadListRecord(true, record);
+  if (header != WordListReader::Status::kOk) {
+    stop_on(header);
+    return result;
+  }
+  const ColumnMap columns = reader.columns();
+  if (columns.part_of_speech == 0) result.notice += "品詞なし";
+  if (columns.season_word == 0) result.notice += "季語なし";
+  if (!result.notice.empty()) result.notice += "で";
+
+  const bool committed = store.Transact([&] {
+    if (clear_first && !store.DeleteAllWords()) {
+      stop(ImportStatus::kStoreFailed);
+      throw Abort{};
+    }
+    while (!reader.AtEnd()) {
+      const WordListReader::Status status =
+          reader.ReadListRecord(false, record);
+      if (status == WordListReader::Status::kSkip) {
+        if (reader.skipped_had_text()) ++result.skipped;
+        continue;
+      }
+      if (status != WordListReader::Status::kOk) {
+        stop_on(status);
+        throw Abort{};
+      }
+      const std::string& reading = *record.reading;
+      const std::string& word = *record.word;
+      // A value is stored whole or not at all: a cut one would be another
+      // word, and could even land on a pair already stored.
+      const struct {
+        const Text& value;
+        const char* column;
+        int width;
+      } widths[] = {
+          {record.reading, kReadingName, store::kReadingWidth},
+          {record.word, kWordName, store::kWordWidth},
+          {record.part_of_speech, kPartOfSpeechName, store::kPartOfSpeechWidth},
+          {record.season_word, kSeasonWordName, store::kSeasonWordWidth},
+      };
+      for (const auto& w : widths) {
+        if (w.value && Chars(*w.value) > w.width) {
+          stop(ImportStatus::kTooLong);
+          result.column = w.column;
+          result.width = w.width;
+          throw Abort{};
+        }
+      }
+      const std::optional<store::WordRow> old = store.FindWord(reading, word);
+      if (old && clear_first) {
+        stop(ImportStatus::kDuplicate);
+        result.reading = reading;
+        result.word = word;
+        throw Abort{};
+      }
+      Text part_of_speech = record.part_of_speech;
+      Text season_word = record.season_word;
+      // A column the file does not have says nothing about a stored word.
+      if (old && columns.part_of_speech == 0) {
+        part_of_speech = old->part_of_speech;
+      }
+      if (old && columns.season_word == 0) season_word = old->season_word;
+      const store::WriteResult written =
+          store.PutWord(word, reading, part_of_speech, season_word,
+                        Chars(reading), reading::CountSounds(reading));
+      if (written != store::WriteResult::kAdded &&
+          written != store::WriteResult::kChanged) {
+        stop(ImportStatus::kStoreFailed);
+        throw Abort{};
+      }
+      ++result.stored;
+    }
+  });
+  if (!committed) {
+    if (result.status == ImportStatus::kDone) stop(ImportStatus::kStoreFailed);
+    result.stored = 0;
+  }
+  return result;
+}
+
+std::string ImportMessage(const ImportResult& result, const std::string& path) {
+  const std::string line = std::to_string(result.line) + "行目";
+  std::string reason;
+  switch (result.status) {
+    case ImportStatus::kDone: {
+      std::string text = result.notice + "読込みました\r" + path;
+      if (result.skipped > 0) {
+        text += "\r（読みか言葉のない " + std::to_string(result.skipped) +
+                " 行は読み飛ばしました）";
+      }
+      return text;
+    }
+    case ImportStatus::kNoReading:
+      return "１レコード目に\"読み\"がありません";
+    case ImportStatus::kNoWord:
+      return "１レコード目に\"言葉\"がありません";
+    case ImportStatus::kCannotOpen:
+      reason = "ファイルを開けません：" + path;
+      break;
+    case ImportStatus::kReadFailed:
+      reason = line + "でファイルを読めなくなりました";
+      break;
+    case ImportStatus::kBadCharacters:
+      reason = line + "に Shift_JIS でない文字があります";
+      break;
+    case ImportStatus::kTooLong:
+      reason = line + "の" + result.column + "が長すぎます（" +
+               std::to_string(result.width) + "文字まで）";
+      break;
+    case ImportStatus::kDuplicate:
+      reason = line + "の「" + result.reading + "」「" + result.word +
+               "」は前の行にもあります";
+      break;
+    case ImportStatus::kStoreFailed:
+      reason = line + "の言葉を登録できませんでした";
+      break;
+  }
+  return "読込みに失敗しました\r" + reason + "\r言葉の表は読込みの前のままです";
+}
+
+// --- export ---
+
+namespace {
+
+class FileByteSink : public ByteSink {
+ public:
+  explicit FileByteSink(std::FILE* file) : file_(file) {}
+  bool Write(std::string_view bytes) override {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+bool HasUnwritableMark(const Text& value) {
+  return value && value->find_first_of("\"\r\n") != std::string::npos;
+}
+
+}  // namespace
+
+ExportResult WriteWordList(store::Store& store, bool with_season_word,
+                           ByteSink& sink) {
+  ExportResult result;
+  auto write = [&](const std::string& line) {
+    const std::optional<std::string> bytes = Utf8ToCp932(line);
+    if (!bytes) {
+      result.status = ExportStatus::kUnencodable;
+      throw Abort{};
+    }
+    if (!sink.Write(*bytes)) {
+      result.status = ExportStatus::kWriteFailed;
+      throw Abort{};
+    }
+  };
+  try {
+    if (with_season_word) {
+      write(FormatListRecord(true, kReadingName, kWordName, kPartOfSpeechName,
+                             kSeasonWordName));
+    }
+    store.ForEachWord([&](const store::WordRow& row) {
+      result.reading = row.reading;
+      result.word = row.word;
+      // Read back, a quote or line break would move the fields silently.
+      if (HasUnwritableMark(row.reading) || HasUnwritableMark(row.word) ||
+          HasUnwritableMark(row.part_of_speech) ||
+          (with_season_word && HasUnwritableMark(row.season_word))) {
+        result.status = ExportStatus::kUnwritableMark;
+        throw Abort{};
+      }
+      write(FormatListRecord(with_season_word, row.reading, row.word,
+                             row.part_of_speech, row.season_word));
+      ++result.written;
+    });
+  } catch (const Abort&) {
+    return result;
+  } catch (...) {
+    result.status = ExportStatus::kStoreFailed;
+    return result;
+  }
+  result.reading.clear();
+  result.word.clear();
+  return result;
+}
+
+ExportResult ExportWordList(store::Store& store, const std::string& path) {
+  namespace fs = std::filesystem;
+  ExportResult result;
+  const std::string part =
+      path + "." + std::to_string(static_cast<long>(::getpid())) + ".part";
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    result.status = ExportStatus::kCannotCreate;
+    return result;
+  }
+  std::FILE* file = std::fopen(part.c_str(), "wb");
+  if (!file) {
+    result.status = ExportStatus::kCannotCreate;
+    return result;
+  }
+  FileByteSink sink(file);
+  result = WriteWordList(store, !IsNoSeasonWordName(path), sink);
+  bool ok = result.status == ExportStatus::kDone;
+  if (ok && (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0)) {
+    ok = false;
+  }
+  if (std::fclose(file) != 0) ok = false;
+  if (ok) {
+    fs::rename(part, path, ec);
+    if (ec) ok = false;
+  }
+  if (!ok) {
+    fs::remove(part, ec);
+    if (result.status == ExportStatus::kDone) {
+      result.status = ExportStatus::kWriteFailed;
+    }
+  }
+  return result;
+}
+
+std::string ExportMessage(const ExportResult& result, const std::string& path) {
+  std::string reason;
+  const std::string row =
+      "「" + result.word + "」（読み「" + result.reading + "」）";
+  switch (result.status) {
+    case ExportStatus::kDone:
+      return "保存しました\r" + path;
+    case ExportStatus::kCannotCreate:
+      reason = "ファイルを作れません：" + path;
+      break;
+    case ExportStatus::kWriteFailed:
+      reason =
+          "ファイルに書込めませんでした（ディスクがいっぱいかもしれません）";
+      break;
+    case ExportStatus::kUnencodable:
+      reason = row + "に Shift_JIS で書けない文字があります";
+      break;
+    case ExportStatus::kUnwritableMark:
+      reason = row + "に、ファイルに書けない \" か改行があります";
+      break;
+    case ExportStatus::kStoreFailed:
+      reason = "言葉の表を読めませんでした";
+      break;
+  }
+  return "保存できませんでした\r" + reason +
+         "\r前からあるファイルはそのままです";
+}
+
+}  // namespace wadorimina::registration

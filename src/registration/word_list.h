@@ -1,0 +1,210 @@
+// Word-list text files: the whole vocabulary as Shift_JIS (code page 932)
+// text, one quoted record per CR LF line, written and read back. No widgets:
+// the registration screen turns the results into its messages.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "store/store.h"
+
+namespace wadorimina::registration {
+
+using store::Text;
+
+inline constexpr const char* kDefaultFileName = "PALOWORD.TXT";
+
+// CP932 <-> UTF-8 through iconv. nullopt when a byte sequence is not CP932,
+// or a character has no CP932 form.
+std::optional<std::string> Cp932ToUtf8(std::string_view bytes);
+std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+
+// A name ending in XXX (any case) selects the format without season words.
+bool IsNoSeasonWordName(std::string_view path);
+
+// WriteListRecord's line, UTF-8, CR LF included. Null is written as "".
+std::string FormatListRecord(bool with_season_word, const Text& reading,
+                             const Text& word, const Text& part_of_speech,
+                             const Text& season_word);
+
+// --- reading ---
+
+// The bytes of a file, piece by piece.
+class ByteSource {
+ public:
+  enum class Status { kData, kEnd, kError };
+  virtual ~ByteSource() = default;
+  // Replaces piece with the next bytes (never empty with kData).
+  virtual Status Read(std::string& piece) = 0;
+};
+
+// Inline bytes; with fail_after set, reading fails once that many bytes
+// have been handed out (a file that breaks while it is read).
+class StringByteSource : public ByteSource {
+ public:
+  explicit StringByteSource(std::string bytes,
+                            std::size_t fail_after = std::string::npos);
+  Status Read(std::string& piece) override;
+
+ private:
+  std::string bytes_;
+  std::size_t pos_ = 0;
+  std::size_t fail_after_;
+};
+
+class FileByteSource : public ByteSource {
+ public:
+  // nullptr when the file cannot be opened for reading.
+  static std::unique_ptr<FileByteSource> Open(const std::string& path);
+  ~FileByteSource() override;
+  Status Read(std::string& piece) override;
+
+ private:
+  explicit FileByteSource(std::FILE* file) : file_(file) {}
+  std::FILE* file_;
+};
+
+// Positions 1..4 of the named columns in the header record, 0 for none.
+struct ColumnMap {
+  int reading = 0;
+  int word = 0;
+  int part_of_speech = 0;
+  int season_word = 0;
+};
+
+struct ListLine {
+  bool not_comment = true;
+  std::array<std::string, 4> fields;  // fields 1..4
+};
+
+struct ListRecord {
+  Text reading, word, part_of_speech, season_word;
+};
+
+// Splits one line (without its line end) into up to four fields.
+ListLine SplitListLine(std::string_view line);
+
+class WordListReader {
+ public:
+  enum class Status {
+    kOk,
+    kSkip,           // a data record without a reading or a word
+    kNoReading,      // header record without 読み
+    kNoWord,         // header record without 言葉
+    kReadFailed,     // the source failed
+    kBadCharacters,  // bytes that are not CP932
+  };
+
+  explicit WordListReader(ByteSource& source) : source_(source) {}
+
+  // Reads one line: CR LF, a lone CR and a lone LF all end one. At the end
+  // of the source it gives an empty line.
+  Status ReadListLine(ListLine& line);
+  // Reads the next line that is not a comment line; the header record sets
+  // the column map.
+  Status ReadListRecord(bool is_header, ListRecord& record);
+  bool AtEnd();
+
+  const ColumnMap& columns() const { return columns_; }
+  int line_number() const { return line_number_; }  // last line read, from 1
+  // The last data record skipped had something in it (not an empty line).
+  bool skipped_had_text() const { return skipped_had_text_; }
+
+ private:
+  // Next byte, or -1 at the end; throws nothing, records a failure.
+  int NextByte();
+  int PeekByte();
+
+  ByteSource& source_;
+  std::string piece_;
+  std::size_t pos_ = 0;
+  bool ended_ = false;
+  bool failed_ = false;
+  ColumnMap columns_;
+  int line_number_ = 0;
+  bool skipped_had_text_ = false;
+};
+
+// --- import ---
+
+enum class ImportStatus {
+  kDone,
+  kNoReading,  // １レコード目に"読み"がありません; nothing changed
+  kNoWord,  // １レコード目に"言葉"がありません; nothing changed
+  kCannotOpen,  // set by the caller that opens the file
+  kReadFailed,
+  kBadCharacters,
+  kTooLong,    // a value wider than its column
+  kDuplicate,  // a pair twice in a clear-read
+  kStoreFailed,
+};
+
+struct ImportResult {
+  ImportStatus status = ImportStatus::kDone;
+  int line = 0;               // file line where it stopped
+  std::string column;         // 読み, 言葉, 品詞 or 季語 for kTooLong
+  int width = 0;              // that column's width
+  std::string reading, word;  // the record of kDuplicate
+  std::string notice;  // "品詞なし季語なしで" and its shorter forms
+  int stored = 0;
+  int skipped = 0;  // non-empty records without reading or word
+};
+
+// Reads a word list into the word table; clear_first empties it first.
+// All or nothing: on any failure the word table is left as it was.
+ImportResult ImportWordList(store::Store& store, ByteSource& source,
+                            bool clear_first);
+
+// The message the user reads after an import from path.
+std::string ImportMessage(const ImportResult& result, const std::string& path);
+
+// --- export ---
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual bool Write(std::string_view bytes) = 0;
+};
+
+class StringByteSink : public ByteSink {
+ public:
+  bool Write(std::string_view bytes) override {
+    bytes_.append(bytes);
+    return true;
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+enum class ExportStatus {
+  kDone,
+  kCannotCreate,
+  kWriteFailed,
+  kUnencodable,     // a character Shift_JIS has no code for
+  kUnwritableMark,  // a double quote or line break inside a value
+  kStoreFailed,
+};
+
+struct ExportResult {
+  ExportStatus status = ExportStatus::kDone;
+  std::string reading, word;  // the row that could not be written
+  int written = 0;            // word records
+};
+
+// Every word in PrimaryKey order, with the header record in the normal
+// format. Stops at the first row that cannot be written faithfully.
+ExportResult WriteWordList(store::Store& store, bool with_season_word,
+                           ByteSink& sink);
+
+// Writes the file beside path and puts it in place only when complete, so a
+// failure never leaves a cut file behind; the format follows the name.
+ExportResult ExportWordList(store::Store& store, const std::string& path);
+
+std::string ExportMessage(const ExportResult& result, const std::string& path);
+
+}  // namespace wadorimina::registration

@@ -1,0 +1,377 @@
+// The registration screen and the same-reading word list under the screen
+// runtime with scripted services: the keyboard road of a new word, known
+// words, the same-reading list, clearing, the way back to the menu and the
+// word-list files behind their dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "registration/registration_screens.h"
+#include "registration/word_list.h"
+#include "shell/scripted_services.h"
+#include "store/word_records.h"
+#include "support/temp_data_file.h"
+
+namespace wadorimina::registration {
+namespace {
+
+using shell::Screen;
+using store::ListTable;
+
+class TorokuScreenTest : public ::testing::Test {
+ protected:
+  TorokuScreenTest() {
+    store::Store& s = file.store();
+    int order = 1;
+    for (const char* p : {"(なし)", "名詞", "動詞", "固有名詞"}) {
+      s.AddListRow(ListTable::kPartsOfSpeech, p, order++);
+    }
+    order = 1;
+    for (const char* k : {"(無視)", "(なし)", "春", "夏", "秋", "冬"}) {
+      s.AddListRow(ListTable::kSeasonChoices, k, order++);
+    }
+    app.data.DataFilePath = file.path();
+    app.data.DataFile = file.Reopen();
+    app.services = &services;
+    runtime = std::make_unique<shell::ScreenRuntime>(app);
+    runtime->Register("frmMenu", [](shell::AppContext& a) {
+      auto* menu = new Screen(a, "frmMenu", "ワドリミナ　（メニュー）");
+      menu->resize(200, 100);
+      return menu;
+    });
+    RegisterRegistrationScreens(*runtime);
+    runtime->Load(kTorokuForm);
+    runtime->Load(kSameWordForm);
+    runtime->Show("frmMenu");
+    runtime->Show(kTorokuForm);
+    runtime->Hide("frmMenu");
+  }
+  ~TorokuScreenTest() override { runtime.reset(); }
+
+  store::Store& db() { return app.db(); }
+  void AddWord(const char* word, const char* reading,
+               const store::Text& part_of_speech = std::nullopt,
+               const store::Text& season_word = std::nullopt) {
+    store::SaveWord(db(), word, reading, part_of_speech, season_word);
+  }
+  template <class T>
+  T* Child(const char* name, const char* form = kTorokuForm) {
+    Screen* screen = runtime->Find(form);
+    EXPECT_TRUE(screen) << form;
+    T* child =
+        screen ? screen->findChild<T*>(QString::fromUtf8(name)) : nullptr;
+    EXPECT_TRUE(child) << name;
+    return child;
+  }
+  QLineEdit* Box(const char* name) { return Child<QLineEdit>(name); }
+  std::string Text(const char* name) {
+    if (auto* box = runtime->Find(kTorokuForm)->findChild<QLineEdit*>(name)) {
+      return box->text().toStdString();
+    }
+    if (auto* list = runtime->Find(kTorokuForm)->findChild<QComboBox*>(name)) {
+      return list->currentText().toStdString();
+    }
+    return Child<QLabel>(name)->text().toStdString();
+  }
+  bool Enabled(const char* name) { return Child<QWidget>(name)->isEnabled(); }
+  void Click(const char* name) { Child<QPushButton>(name)->click(); }
+  void Type(const char* box, const char* text) {
+    Box(box)->setText(QString::fromUtf8(text));
+  }
+  void Enter(const char* box) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(Box(box), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(Box(box), &release);
+  }
+  // Reading, Enter, word, Enter: the decision state.
+  void Decide(const char* reading, const char* word) {
+    Type("txtYomi", reading);
+    Enter("txtYomi");
+    Type("txtKotoba", word);
+    Enter("txtKotoba");
+  }
+  void SetList(const char* name, const char* text) {
+    Child<QComboBox>(name)->setEditText(QString::fromUtf8(text));
+  }
+  bool InEntryState() {
+    return Enabled("txtYomi") && Enabled("txtKotoba") &&
+           !Box("txtYomi")->isReadOnly() && !Enabled("cmdOK") &&
+           !Enabled("cmdNG") && !Enabled("cmdDEL") && !Enabled("cmbHin") &&
+           !Enabled("cmbKigo");
+  }
+  bool ListShown() { return runtime->IsVisible(kSameWordForm); }
+  std::vector<std::string> ListRows() {
+    auto* grid = Child<QTableWidget>("grdSameWord", kSameWordForm);
+    std::vector<std::string> rows;
+    for (int i = 0; i < grid->rowCount(); ++i) {
+      rows.push_back(grid->item(i, 0)->text().toStdString() + "/" +
+                     grid->item(i, 1)->text().toStdString());
+    }
+    return rows;
+  }
+
+  testing::TempDataFile file;
+  testing::TempDir dir;
+  shell::ScriptedServices services;
+  shell::AppContext app;
+  std::unique_ptr<shell::ScreenRuntime> runtime;
+};
+
+TEST_F(TorokuScreenTest, LoadsInTheEntryStateWithItsLists) {
+  Screen* screen = runtime->Find(kTorokuForm);
+  EXPECT_EQ(screen->windowTitle().toStdString(), "ワドリミナ　（言葉登録）");
+  EXPECT_TRUE(InEntryState());
+  EXPECT_EQ(Text("lblMojisu"), "何文字");
+  EXPECT_EQ(Text("lblOtosu"), "何文字");
+  EXPECT_EQ(Text("lblShubetsu"), "");
+  EXPECT_EQ(Text("lblKotoba(1)"), "言葉（漢字）");
+  auto* hin = Child<QComboBox>("cmbHin");
+  ASSERT_EQ(hin->count(), 4);
+  EXPECT_EQ(hin->itemText(1).toStdString(), "名詞");
+  auto* kigo = Child<QComboBox>("cmbKigo");
+  ASSERT_EQ(kigo->count(), 5);  // the query leaves out (無視)
+  EXPECT_EQ(kigo->itemText(0).toStdString(), "(なし)");
+  EXPECT_EQ(Text("cmbHin"), "");
+  for (const char* b : {"cmdClear", "cmdSave", "cmdRead", "cmdAdd", "cmdEnd"}) {
+    EXPECT_TRUE(Enabled(b)) << b;
+  }
+  EXPECT_TRUE(Child<QPushButton>("cmdSave")->text().isEmpty());
+  EXPECT_FALSE(ListShown());
+}
+
+TEST_F(TorokuScreenTest, KeyboardRoadOfANewWordWithAHalfWidthLongMark) {
+  Type("txtYomi", "こｰひｰ");
+  Enter("txtYomi");
+  // The copy is made before the reading is mended, and nothing is looked up.
+  EXPECT_EQ(Text("txtKotoba"), "こｰひｰ");
+  EXPECT_EQ(Box("txtKotoba")->selectedText().toStdString(), "こｰひｰ");
+  EXPECT_TRUE(InEntryState());
+  EXPECT_EQ(Text("lblShubetsu"), "");
+
+  Enter("txtKotoba");
+  EXPECT_EQ(Text("txtYomi"), "こーひー");
+  EXPECT_EQ(Text("lblShubetsu"), "新規登録");
+  EXPECT_EQ(Text("lblMojisu"), "4");
+  EXPECT_EQ(Text("lblOtosu"), "4");
+  EXPECT_FALSE(Enabled("txtYomi"));
+  EXPECT_TRUE(Box("txtYomi")->isReadOnly());
+  EXPECT_TRUE(Enabled("cmdOK"));
+  EXPECT_FALSE(Enabled("cmdDEL"));
+  EXPECT_FALSE(ListShown());
+
+  SetList("cmbHin", "名詞");
+  Click("cmdOK");
+  const auto row = db().FindWord("こーひー", "こｰひｰ");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->part_of_speech, store::Text("名詞"));
+  EXPECT_EQ(row->season_word, std::nullopt);
+  EXPECT_EQ(row->sounds, 4);
+  EXPECT_TRUE(InEntryState());
+  EXPECT_EQ(Text("txtYomi"), "");
+  EXPECT_EQ(Text("lblMojisu"), "");
+  EXPECT_EQ(Text("lblShubetsu"), "");
+  EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(TorokuScreenTest, EnterWithAnEmptyReadingOnlyMovesTheFocus) {
+  Type("txtKotoba", "犬");
+  Enter("txtKotoba");
+  EXPECT_TRUE(InEntryState());
+  EXPECT_EQ(Text("txtKotoba"), "犬");
+}
+
+TEST_F(TorokuScreenTest, AKnownPairShowsWhatIsStoredAndOkChangesIt) {
+  AddWord("キャベツ", "きゃべつ", "名詞");
+  Decide("きゃべつ", "キャベツ");
+  EXPECT_EQ(Text("lblShubetsu"), "更新削除");
+  EXPECT_EQ(Text("lblMojisu"), "4");
+  EXPECT_EQ(Text("lblOtosu"), "3");
+  EXPECT_EQ(Text("cmbHin"), "名詞");
+  EXPECT_EQ(Text("cmbKigo"), "(なし)");
+  EXPECT_TRUE(Enabled("cmdDEL"));
+
+  // NG writes nothing.
+  SetList("cmbKigo", "春");
+  Click("cmdNG");
+  EXPECT_TRUE(InEntryState());
+  EXPECT_EQ(db().FindWord("きゃべつ", "キャベツ")->season_word, std::nullopt);
+
+  Decide("きゃべつ", "キャベツ");
+  SetList("cmbHin", "(なし)");
+  SetList("cmbKigo", "春");
+  Click("cmdOK");
+  const auto row = db().FindWord("きゃべつ", "キャベツ");
+  EXPECT_EQ(row->part_of_speech, std::nullopt);
+  EXPECT_EQ(row->season_word, store::Text("春"));
+  EXPECT_EQ(db().CountWords(), 1);
+
+  Decide("きゃべつ", "キャベツ");
+  Click("cmdDEL");
+  EXPECT_FALSE(db().FindWord("きゃべつ", "キャベツ"));
+  EXPECT_TRUE(InEntryState());
+  EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(TorokuScreenTest, AReadingTypedInKatakanaIsStoredAsTyped) {
+  Decide("ネコ", "猫");
+  Click("cmdOK");
+  EXPECT_TRUE(db().FindWord("ネコ", "猫"));
+}
+
+TEST_F(TorokuScreenTest, AWordTooWideIsNotLostSilently) {
+  std::string long_word;
+  for (int i = 0; i < 51; ++i) long_word += "犬";
+  Decide("いぬ", long_word.c_str());
+  Click("cmdOK");
+  EXPECT_EQ(db().CountWords(), 0);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].text.rfind("登録できませんでした\r", 0), 0u);
+  // The entry stays in the boxes to be mended.
+  EXPECT_TRUE(InEntryState());
+  EXPECT_EQ(Text("txtKotoba"), long_word);
+}
+
+TEST_F(TorokuScreenTest, TheSameReadingListShowsOtherWritings) {
+  struct {
+    const char* name;
+    std::vector<const char*> stored;  // writings of かき
+    const char* typed;
+    std::vector<std::string> rows;  // empty: hidden
+  } cases[] = {
+      {"new reading", {}, "柿", {}},
+      {"stored once with another writing", {"牡蠣"}, "柿", {"かき/牡蠣"}},
+      {"stored once with the writing typed", {"柿"}, "柿", {}},
+      {"typed writing and one other",
+       {"牡蠣", "柿"},
+       "柿",
+       {"かき/柿", "かき/牡蠣"}},
+  };
+  for (const auto& c : cases) {
+    db().DeleteAllWords();
+    for (const char* w : c.stored) AddWord(w, "かき");
+    Decide("かき", c.typed);
+    EXPECT_EQ(ListShown(), !c.rows.empty()) << c.name;
+    if (!c.rows.empty()) {
+      auto rows = c.rows;
+      std::sort(rows.begin(), rows.end());  // ordered by 言葉 as the store
+      EXPECT_EQ(ListRows(), rows) << c.name;
+    }
+    // OK, NG and DEL leave the list as it is.
+    Click("cmdNG");
+    EXPECT_EQ(ListShown(), !c.rows.empty()) << c.name;
+  }
+}
+
+TEST_F(TorokuScreenTest, AReadingWithAnApostropheIsListedLikeAnyOther) {
+  AddWord("ロックンロール", "ろっく'ん'ろーる");
+  Decide("ろっく'ん'ろーる", "ロックン・ロール");
+  EXPECT_EQ(Text("lblShubetsu"), "新規登録");
+  EXPECT_TRUE(ListShown());
+  EXPECT_EQ(ListRows(),
+            std::vector<std::string>{"ろっく'ん'ろーる/ロックンロール"});
+}
+
+TEST_F(TorokuScreenTest, ClearingAsksFirst) {
+  AddWord("犬", "いぬ");
+  services.answers = {shell::kIdNo};
+  Click("cmdClear");
+  EXPECT_EQ(db().CountWords(), 1);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].text, "クリアしてよいですか");
+  EXPECT_EQ(services.messages[0].flags, 36);
+
+  services.answers = {shell::kIdYes};
+  Click("cmdClear");
+  EXPECT_EQ(db().CountWords(), 0);
+  EXPECT_EQ(services.Texts().back(), "クリアしました");
+  EXPECT_EQ(services.messages.back().flags, 0);
+}
+
+TEST_F(TorokuScreenTest, CloseHidesTheListAndShowsTheMenuKeepingTheEntry) {
+  AddWord("牡蠣", "かき");
+  Decide("かき", "柿");
+  ASSERT_TRUE(ListShown());
+  Click("cmdEnd");
+  EXPECT_FALSE(ListShown());
+  EXPECT_TRUE(runtime->IsVisible("frmMenu"));
+  EXPECT_FALSE(runtime->IsVisible(kTorokuForm));
+  // Back again: still deciding the same entry.
+  runtime->Show(kTorokuForm);
+  EXPECT_EQ(Text("lblShubetsu"), "新規登録");
+  EXPECT_TRUE(Enabled("cmdOK"));
+
+  // Closing the window unloads it: the next visit starts afresh.
+  runtime->Find(kTorokuForm)->close();
+  EXPECT_TRUE(runtime->IsVisible("frmMenu"));
+  runtime->Show(kTorokuForm);
+  EXPECT_TRUE(InEntryState());
+  EXPECT_EQ(Text("txtYomi"), "");
+}
+
+TEST_F(TorokuScreenTest, NothingHappensOnTheWayOutWhileShuttingDown) {
+  runtime->Show(kTorokuForm);
+  app.flags.ShuttingDown = true;
+  Click("cmdEnd");
+  EXPECT_FALSE(runtime->IsVisible("frmMenu"));
+}
+
+TEST_F(TorokuScreenTest, SavesReadsAndAddsThroughTheDialogs) {
+  AddWord("犬", "いぬ", "名詞");
+  AddWord("桜", "さくら", "名詞", "春");
+  const std::string path = (dir.path() / "PALOWORD.TXT").string();
+
+  // Cancelling shows nothing.
+  Click("cmdSave");
+  Click("cmdRead");
+  EXPECT_TRUE(services.messages.empty());
+
+  services.save_answers = {path};
+  Click("cmdSave");
+  ASSERT_EQ(services.save_requests.size(), 2u);
+  const shell::FileDialogRequest& save = services.save_requests.back();
+  EXPECT_EQ(save.title, "保存する外部ﾌｧｲﾙを選択");
+  EXPECT_EQ(save.initial_name, "PALOWORD.TXT");
+  EXPECT_TRUE(save.confirm_overwrite);
+  ASSERT_EQ(save.filters.size(), 3u);
+  EXPECT_EQ(save.filters[1].first, "季語無し (*.XXX)");
+  EXPECT_EQ(services.Texts().back(), "保存しました\r" + path);
+  EXPECT_EQ(services.max_busy_depth, 1);
+  EXPECT_EQ(services.busy_depth, 0);
+
+  db().DeleteAllWords();
+  db().PutWord("猫", "ねこ", std::nullopt, std::nullopt, 2, 2);
+  services.open_answers = {path};
+  Click("cmdAdd");
+  const shell::FileDialogRequest& add = services.open_requests.back();
+  EXPECT_EQ(add.title, "読込むﾌｧｲﾙ名を選択");
+  EXPECT_TRUE(add.must_exist);
+  EXPECT_EQ(add.filters.size(), 2u);
+  EXPECT_EQ(services.Texts().back(), "読込みました\r" + path);
+  EXPECT_EQ(db().CountWords(), 3);
+
+  services.open_answers = {path};
+  Click("cmdRead");
+  EXPECT_EQ(services.open_requests.back().title, "ｸﾘｱ読込するﾌｧｲﾙ名を選択");
+  EXPECT_EQ(db().CountWords(), 2);
+  EXPECT_EQ(db().FindWord("さくら", "桜")->season_word, store::Text("春"));
+
+  // A file that cannot be opened changes nothing and says so.
+  services.open_answers = {(dir.path() / "gone.TXT").string()};
+  Click("cmdRead");
+  EXPECT_EQ(services.Texts().back().rfind("読込みに失敗しました\r", 0), 0u);
+  EXPECT_EQ(db().CountWords(), 2);
+  EXPECT_EQ(services.busy_depth, 0);
+}
+
+}  // namespace
+}  // namespace wadorimina::registration

@@ -1,0 +1,388 @@
+// Word-list files: the line format, CP932, the three-word fixture written
+// and read back, hand-written files, line ends, and imports that stop
+// halfway leaving the word table as it was.
+#include "registration/word_list.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "store/word_records.h"
+#include "support/temp_data_file.h"
+
+namespace wadorimina::registration {
+namespace {
+
+using store::Text;
+using store::WordRow;
+
+std::string Sjis(const std::string& utf8) {
+  std::optional<std::string> bytes = Utf8ToCp932(utf8);
+  EXPECT_TRUE(bytes) << utf8;
+  return bytes.value_or("");
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The three words of the fixture.
+void AddFixture(testing::TempDataFile& file) {
+  file.AddWord("犬", "いぬ", "名詞");
+  file.AddWord("桜", "さくら", "名詞", "春");
+  file.AddWord("林檎", "りんご", "名詞", "秋");
+}
+
+const char kNormalFixture[] =
+    "\"読み\",\"言葉\",\"品詞\",\"季語\"\r\n"
+    "\"いぬ\",\"犬\",\"名詞\",\"\"\r\n"
+    "\"さくら\",\"桜\",\"名詞\",\"春\"\r\n"
+    "\"りんご\",\"林檎\",\"名詞\",\"秋\"\r\n";
+
+std::string Describe(const WordRow& row) {
+  return row.reading + "/" + row.word + "/" +
+         row.part_of_speech.value_or("<Null>") + "/" +
+         row.season_word.value_or("<Null>") + "/" + std::to_string(row.chars) +
+         "/" + std::to_string(row.sounds);
+}
+
+std::vector<std::string> Table(store::Store& store) {
+  std::vector<std::string> rows;
+  store.ForEachWord([&](const WordRow& row) { rows.push_back(Describe(row)); });
+  return rows;
+}
+
+ImportResult Import(store::Store& store, const std::string& utf8_text,
+                    bool clear_first) {
+  StringByteSource source(Sjis(utf8_text));
+  return ImportWordList(store, source, clear_first);
+}
+
+TEST(SplitListLine, FieldsAsTheyStand) {
+  struct {
+    const char* name;
+    const char* line;
+    std::array<const char*, 4> fields;
+  } cases[] = {
+      {"quoted fields",
+       "\"いぬ\",\"犬\",\"名詞\",\"\"",
+       {"いぬ", "犬", "名詞", ""}},
+      {"quoted field holds commas", "\"a,b\",c", {"a,b", "c", "", ""}},
+      {"bare field keeps its blanks", " いぬ , 犬", {" いぬ ", " 犬", "", ""}},
+      {"fewer fields", "いぬ", {"いぬ", "", "", ""}},
+      {"beyond the fourth ignored", "1,2,3,4,5,6", {"1", "2", "3", "4"}},
+      {"unclosed quote takes the rest", "\"いぬ,犬", {"いぬ,犬", "", "", ""}},
+      {"character after a closing quote is dropped",
+       "\"いぬ\"犬,名詞",
+       {"いぬ", "", "名詞", ""}},
+      {"empty line", "", {"", "", "", ""}},
+      {"trailing comma", "いぬ,", {"いぬ", "", "", ""}},
+  };
+  for (const auto& c : cases) {
+    const ListLine line = SplitListLine(c.line);
+    EXPECT_TRUE(line.not_comment) << c.name;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(line.fields[i], c.fields[i]) << c.name << " field " << i + 1;
+    }
+  }
+  const ListLine comment = SplitListLine("!! 冬のことば,x");
+  EXPECT_FALSE(comment.not_comment);
+  EXPECT_EQ(comment.fields[0], "");
+  EXPECT_TRUE(SplitListLine("! not a comment").not_comment);
+}
+
+TEST(WordListFormat, NoSeasonWordNamesAndRecords) {
+  for (const char* name : {"a.XXX", "a.xxx", "/tmp/dir/PALOWORD.xXx", "XXX"}) {
+    EXPECT_TRUE(IsNoSeasonWordName(name)) << name;
+  }
+  for (const char* name : {"PALOWORD.TXT", "a.XX", "xx", "", "a.XXX.txt"}) {
+    EXPECT_FALSE(IsNoSeasonWordName(name)) << name;
+  }
+  EXPECT_EQ(FormatListRecord(true, "いぬ", "犬", std::nullopt, std::nullopt),
+            "\"いぬ\",\"犬\",\"\",\"\"\r\n");
+  EXPECT_EQ(FormatListRecord(false, "さくら", "桜", "名詞", "春"),
+            "\"さくら\",\"桜\",\"名詞\"\r\n");
+}
+
+TEST(Cp932, HalfWidthKatakanaWaveDashAndCharactersWithoutACode) {
+  // ｶ is one byte in CP932; ～ (U+FF5E) is 81 60 there.
+  EXPECT_EQ(Utf8ToCp932("ｶ"), std::string("\xB6"));
+  EXPECT_EQ(Utf8ToCp932("～"), std::string("\x81\x60"));
+  EXPECT_EQ(Cp932ToUtf8("\xB6\xDE"), std::string("ｶﾞ"));
+  EXPECT_EQ(Cp932ToUtf8("\x82\xA0"), std::string("あ"));
+  EXPECT_EQ(Utf8ToCp932("🐶"), std::nullopt);
+  EXPECT_EQ(Utf8ToCp932("ゔ"), std::nullopt);
+  EXPECT_EQ(Cp932ToUtf8("\x82"), std::nullopt);  // a lead byte alone
+}
+
+class WordListTest : public ::testing::Test {
+ protected:
+  store::Store& db() { return file.store(); }
+  testing::TempDataFile file;
+  testing::TempDir dir;
+};
+
+TEST_F(WordListTest, WritesTheFixtureInBothFormats) {
+  AddFixture(file);
+  StringByteSink normal;
+  ExportResult result = WriteWordList(db(), true, normal);
+  EXPECT_EQ(result.status, ExportStatus::kDone);
+  EXPECT_EQ(result.written, 3);
+  EXPECT_EQ(normal.bytes(), Sjis(kNormalFixture));
+
+  StringByteSink short_form;
+  WriteWordList(db(), false, short_form);
+  EXPECT_EQ(short_form.bytes(), Sjis("\"いぬ\",\"犬\",\"名詞\"\r\n"
+                                     "\"さくら\",\"桜\",\"名詞\"\r\n"
+                                     "\"りんご\",\"林檎\",\"名詞\"\r\n"));
+}
+
+TEST_F(WordListTest, ExportPicksTheFormatByNameAndRoundTrips) {
+  AddFixture(file);
+  file.AddWord("ｶﾞﾑ", "がむ", std::nullopt, std::nullopt);
+  file.AddWord("～の", "～の", "(なし)", "冬");
+  const std::vector<std::string> before = Table(db());
+
+  const std::string normal = (dir.path() / "PALOWORD.TXT").string();
+  EXPECT_EQ(ExportWordList(db(), normal).status, ExportStatus::kDone);
+  const std::string lower = (dir.path() / "list.xxx").string();
+  EXPECT_EQ(ExportWordList(db(), lower).status, ExportStatus::kDone);
+  EXPECT_EQ(ReadFile(lower).substr(0, 3), Sjis("\"い"));
+  EXPECT_EQ(ReadFile(normal).substr(0, 5), Sjis("\"読み"));
+
+  std::unique_ptr<FileByteSource> source = FileByteSource::Open(normal);
+  ASSERT_TRUE(source);
+  const ImportResult result = ImportWordList(db(), *source, true);
+  EXPECT_EQ(result.status, ImportStatus::kDone);
+  EXPECT_EQ(result.stored, 5);
+  EXPECT_EQ(result.notice, "");
+  EXPECT_EQ(ImportMessage(result, normal), "読込みました\r" + normal);
+  EXPECT_EQ(Table(db()), before);
+
+  // A no-season-word file has no header record.
+  std::unique_ptr<FileByteSource> headless = FileByteSource::Open(lower);
+  const ImportResult refused = ImportWordList(db(), *headless, true);
+  EXPECT_EQ(refused.status, ImportStatus::kNoReading);
+  EXPECT_EQ(ImportMessage(refused, lower),
+            "１レコード目に\"読み\"がありません");
+  EXPECT_EQ(Table(db()), before);
+}
+
+TEST_F(WordListTest, ExportRefusalsLeaveTheOldFileAndNoLeftovers) {
+  const std::string path = (dir.path() / "PALOWORD.TXT").string();
+  WriteFile(path, "old contents");
+  struct {
+    const char* name;
+    const char* word;
+    ExportStatus status;
+  } cases[] = {
+      {"no Shift_JIS code", "🐶", ExportStatus::kUnencodable},
+      {"double quote inside", "\"犬\"", ExportStatus::kUnwritableMark},
+  };
+  for (const auto& c : cases) {
+    testing::TempDataFile data;
+    data.AddWord("犬", "いぬ");
+    data.AddWord(c.word, "わんこ");
+    const ExportResult result = ExportWordList(data.store(), path);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(result.word, c.word) << c.name;
+    const std::string message = ExportMessage(result, path);
+    EXPECT_EQ(message.rfind("保存できませんでした\r「", 0), 0u) << message;
+    EXPECT_NE(message.find(c.word), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(path), "old contents") << c.name;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  const std::string nowhere = (dir.path() / "none" / "a.TXT").string();
+  EXPECT_EQ(ExportWordList(db(), nowhere).status, ExportStatus::kCannotCreate);
+  EXPECT_EQ(ExportWordList(db(), dir.path().string()).status,
+            ExportStatus::kCannotCreate);
+}
+
+TEST_F(WordListTest, HandWrittenFileWithCommentAndOtherColumnOrder) {
+  const ImportResult result = Import(db(),
+                                     "!! 冬のことば\r\n"
+                                     "季語,読み,言葉\r\n"
+                                     "冬,ゆき,雪\r\n"
+                                     ",かさ,傘\r\n",
+                                     false);
+  EXPECT_EQ(result.status, ImportStatus::kDone);
+  EXPECT_EQ(result.notice, "品詞なしで");
+  EXPECT_EQ(ImportMessage(result, "f"), "品詞なしで読込みました\rf");
+  EXPECT_EQ(Table(db()), (std::vector<std::string>{
+                             "かさ/傘/<Null>/<Null>/2/2",
+                             "ゆき/雪/<Null>/冬/2/2",
+                         }));
+}
+
+TEST_F(WordListTest, HeaderRecords) {
+  struct {
+    const char* name;
+    const char* text;
+    ImportStatus status;
+    const char* notice;
+  } cases[] = {
+      {"word before reading", "\"言葉\",\"読み\"\r\n犬,いぬ\r\n",
+       ImportStatus::kDone, "品詞なし季語なしで"},
+      {"comments before and between", "!!a\r\n!!b\r\n読み,言葉,季語\r\n!!c\r\n",
+       ImportStatus::kDone, "品詞なしで"},
+      {"name twice takes the later", "読み,言葉,季語,季語\r\n",
+       ImportStatus::kDone, "品詞なしで"},
+      {"no reading", "言葉,品詞\r\n", ImportStatus::kNoReading, ""},
+      {"no word", "読み,品詞\r\n", ImportStatus::kNoWord, ""},
+      {"empty file", "", ImportStatus::kNoReading, ""},
+      {"reading beyond the fourth field", "a,b,c,言葉,読み\r\n",
+       ImportStatus::kNoReading, ""},
+  };
+  for (const auto& c : cases) {
+    testing::TempDataFile data;
+    data.AddWord("犬", "いぬ", "名詞");
+    const ImportResult result = Import(data.store(), c.text, true);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(result.notice, c.notice) << c.name;
+    if (c.status == ImportStatus::kDone) continue;
+    EXPECT_EQ(Table(data.store()),
+              std::vector<std::string>{"いぬ/犬/名詞/<Null>/2/2"})
+        << c.name;
+  }
+  ImportResult no_word;
+  no_word.status = ImportStatus::kNoWord;
+  EXPECT_EQ(ImportMessage(no_word, "f"), "１レコード目に\"言葉\"がありません");
+}
+
+TEST_F(WordListTest, ClearReadWithHeaderOnlyEmptiesTheTable) {
+  AddFixture(file);
+  const ImportResult result = Import(db(), "読み,言葉,品詞,季語\r\n", true);
+  EXPECT_EQ(result.status, ImportStatus::kDone);
+  EXPECT_EQ(db().CountWords(), 0);
+}
+
+TEST_F(WordListTest, EveryLineEndEndsALine) {
+  struct {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"CR LF", "読み,言葉\r\nいぬ,犬\r\nねこ,猫\r\n"},
+      {"LF alone", "読み,言葉\nいぬ,犬\nねこ,猫\n"},
+      {"CR alone", "読み,言葉\rいぬ,犬\rねこ,猫\r"},
+      {"no line end at the end", "読み,言葉\r\nいぬ,犬\r\nねこ,猫"},
+      {"empty lines between",
+       "読み,言葉\r\n\r\nいぬ,犬\r\n\r\n\r\nねこ,猫\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    testing::TempDataFile data;
+    const ImportResult result = Import(data.store(), c.text, true);
+    EXPECT_EQ(result.status, ImportStatus::kDone) << c.name;
+    EXPECT_EQ(result.skipped, 0) << c.name;
+    EXPECT_EQ(Table(data.store()), (std::vector<std::string>{
+                                       "いぬ/犬/<Null>/<Null>/2/2",
+                                       "ねこ/猫/<Null>/<Null>/2/2",
+                                   }))
+        << c.name;
+  }
+}
+
+TEST_F(WordListTest, RecordsAreTakenAsTheyStand) {
+  const ImportResult result = Import(db(),
+                                     "読み,言葉,品詞,季語\r\n"
+                                     "きゃべつ,キャベツ\r\n"
+                                     " こｰひｰ ,\"珈琲,です\",(なし),　\r\n"
+                                     ",空の読み,名詞\r\n"
+                                     "   ,\r\n"
+                                     "からのことば,   ,名詞\r\n",
+                                     false);
+  EXPECT_EQ(result.status, ImportStatus::kDone);
+  EXPECT_EQ(result.stored, 2);
+  EXPECT_EQ(result.skipped, 2);  // the blank-only line is no record at all
+  EXPECT_EQ(Table(db()), (std::vector<std::string>{
+                             " こｰひｰ /珈琲,です/(なし)/<Null>/6/6",
+                             "きゃべつ/キャベツ/<Null>/<Null>/4/3",
+                         }));
+  EXPECT_EQ(ImportMessage(result, "f"),
+            "読込みました\rf\r（読みか言葉のない 2 行は読み飛ばしました）");
+}
+
+TEST_F(WordListTest, AddReadChangesKnownWordsOnlyInTheColumnsTheFileHas) {
+  file.AddWord("犬", "いぬ", "名詞", "春");
+  file.AddWord("猫", "ねこ", "名詞", "冬");
+  EXPECT_EQ(Import(db(), "読み,言葉,季語\r\nいぬ,犬,\r\nねこ,猫,夏\r\n", false)
+                .status,
+            ImportStatus::kDone);
+  EXPECT_EQ(Table(db()), (std::vector<std::string>{
+                             "いぬ/犬/名詞/<Null>/2/2",
+                             "ねこ/猫/名詞/夏/2/2",
+                         }));
+  // Twice in one add-read: the later line wins.
+  EXPECT_EQ(Import(db(), "読み,言葉,品詞\r\nいぬ,犬,a\r\nいぬ,犬,b\r\n", false)
+                .status,
+            ImportStatus::kDone);
+  EXPECT_EQ(db().FindWord("いぬ", "犬")->part_of_speech, Text("b"));
+}
+
+// Each import stops at line 3; the table must be as it was, even after the
+// clear of a clear-read.
+TEST_F(WordListTest, AFailureHalfwayLeavesTheTableAsItWas) {
+  std::string fifty_one;
+  for (int i = 0; i < 51; ++i) fifty_one += "あ";
+  std::string fifty;
+  for (int i = 0; i < 50; ++i) fifty += "あ";
+  struct {
+    const char* name;
+    std::string bytes;
+    bool clear_first;
+    ImportStatus status;
+    const char* reason;
+  } cases[] = {
+      {"pair twice in a clear-read",
+       Sjis("読み,言葉\r\nかめ,亀\r\nかめ,亀\r\n"), true,
+       ImportStatus::kDuplicate, "3行目の「かめ」「亀」は前の行にもあります"},
+      {"reading wider than its column",
+       Sjis("読み,言葉\r\n" + fifty + ",a\r\n" + fifty_one + ",b\r\n"), true,
+       ImportStatus::kTooLong, "3行目の読みが長すぎます（50文字まで）"},
+      {"season word wider than its column",
+       Sjis("読み,言葉,季語\r\nかめ,亀\r\nかに,蟹,あいうえおかきくけこさ\r\n"),
+       false, ImportStatus::kTooLong, "3行目の季語が長すぎます（10文字まで）"},
+      {"bytes that are not CP932",
+       Sjis("読み,言葉\r\nかめ,亀\r\n") + "\x82\xFF,x\r\n", true,
+       ImportStatus::kBadCharacters, "3行目に Shift_JIS でない文字があります"},
+  };
+  for (const auto& c : cases) {
+    testing::TempDataFile data;
+    AddFixture(data);
+    const std::vector<std::string> before = Table(data.store());
+    StringByteSource source(c.bytes);
+    const ImportResult result =
+        ImportWordList(data.store(), source, c.clear_first);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(result.line, 3) << c.name;
+    EXPECT_EQ(ImportMessage(result, "f"),
+              std::string("読込みに失敗しました\r") + c.reason +
+                  "\r言葉の表は読込みの前のままです")
+        << c.name;
+    EXPECT_EQ(Table(data.store()), before) << c.name;
+  }
+}
+
+TEST_F(WordListTest, AFileThatBreaksWhileReadLeavesTheTableAsItWas) {
+  AddFixture(file);
+  const std::vector<std::string> before = Table(db());
+  const std::string bytes =
+      Sjis("読み,言葉\r\nかめ,亀\r\nかに,蟹\r\nたこ,蛸\r\n");
+  StringByteSource source(bytes, bytes.size() - 4);
+  const ImportResult result = ImportWordList(db(), source, true);
+  EXPECT_EQ(result.status, ImportStatus::kReadFailed);
+  EXPECT_EQ(Table(db()), before);
+  EXPECT_EQ(FileByteSource::Open((dir.path() / "missing.TXT").string()),
+            nullptr);
+  EXPECT_EQ(FileByteSource::Open(dir.path().string()), nullptr);
+}
+
+}  // namespace
+}  // namespace wadorimina::registration
