@@ -445,5 +445,57 @@ TEST(OptionFirstRunTest, BothButtonsShowTheMenu) {
   }
 }
 
+// The change of data file in the whole program: the real registration and
+// haiku method screens come back with the new file's lists.
+TEST(OptionWholeProgramTest, ChangingTheDataFileRebuildsTheRealScreens) {
+  TempDataFile first;
+  TempDataFile second;
+  Prepare(first, "ぽりん", "ぱむ", "メニュー", {"メニュー"});
+  Prepare(second, "たまご", "ひよこ", "メニュー", {"メニュー"});
+  for (TempDataFile* file : {&first, &second}) {
+    const bool is_second = file == &second;
+    auto store = file->Reopen();
+    store->AddListRow(ListTable::kPartsOfSpeech,
+                      std::string(is_second ? "動詞" : "名詞"), 1);
+    store->AddListRow(ListTable::kHaikuMethods1,
+                      std::string(is_second ? "～の" : "一語"), 1);
+  }
+  shell::ScriptedServices services;
+  AppContext app;
+  app.services = &services;
+  auto screens = std::make_unique<shell::ScreenRuntime>(app);
+  app.EndProcess = [](int) {};
+  app::RegisterScreens(*screens, app);
+  ASSERT_EQ(shell::Main(app, first.dir().string()), 0);
+  ASSERT_TRUE(screens->IsVisible(kMenu));
+
+  auto items = [&](const char* form, const char* list) {
+    std::vector<std::string> rows;
+    Screen* screen = screens->Find(form);
+    QComboBox* box =
+        screen ? screen->findChild<QComboBox*>(QString::fromUtf8(list))
+               : nullptr;
+    for (int i = 0; box && i < box->count(); ++i) {
+      rows.push_back(box->itemText(i).toStdString());
+    }
+    return rows;
+  };
+  EXPECT_EQ(items("frmToroku", "cmbHin"), std::vector<std::string>{"名詞"});
+
+  screens->Show(kOptionForm);
+  screens->Hide(kMenu);
+  services.open_answers.push_back(second.path());
+  screens->Find(kOptionForm)->findChild<QPushButton*>("cmdSelect")->click();
+
+  EXPECT_EQ(app.db().path(), second.path());
+  EXPECT_EQ(items("frmToroku", "cmbHin"), std::vector<std::string>{"動詞"});
+  screens->Show("frmHaikuRule");
+  EXPECT_EQ(items("frmHaikuRule", "cmbMae").front(), "～の");
+  screens->Hide("frmHaikuRule");
+  EXPECT_TRUE(screens->IsVisible(kOptionForm));
+  screens.reset();
+  store::CloseDataFile(app.data);
+}
+
 }  // namespace
 }  // namespace wadorimina::options
