@@ -72,6 +72,13 @@ int Chars(const std::string& text) {
 
 struct Abort {};
 
+// Files written on this desktop are often UTF-8; a failure says so plainly.
+bool LooksLikeUtf8(const std::string& bytes) {
+  bool wide = false;
+  for (char c : bytes) wide = wide || (static_cast<unsigned char>(c) & 0x80);
+  return wide && Convert("UTF-8", "UTF-8", bytes).has_value();
+}
+
 }  // namespace
 
 std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
@@ -217,6 +224,7 @@ WordListReader::Status WordListReader::ReadListLine(ListLine& line) {
     bytes.push_back(static_cast<char>(c));
   }
   ++line_number_;
+  line_bytes_ = bytes;
   if (failed_) return Status::kReadFailed;
   const std::optional<std::string> text = Cp932ToUtf8(bytes);
   if (!text) return Status::kBadCharacters;
@@ -292,6 +300,7 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
   const WordListReader::Status header = reader.ReadListRecord(true, record);
   if (header != WordListReader::Status::kOk) {
     stop_on(header);
+    result.in_utf8 = LooksLikeUtf8(reader.line_bytes());
     return result;
   }
   const ColumnMap columns = reader.columns();
@@ -313,6 +322,8 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
       }
       if (status != WordListReader::Status::kOk) {
         stop_on(status);
+        result.in_utf8 = status == WordListReader::Status::kBadCharacters &&
+                         LooksLikeUtf8(reader.line_bytes());
         throw Abort{};
       }
       const std::string& reading = *record.reading;
@@ -369,6 +380,14 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
   return result;
 }
 
+namespace {
+std::string Utf8Hint(const ImportResult& result) {
+  return result.in_utf8 ? "\r（このファイルは UTF-8 で書かれているようです。"
+                          "Shift_JIS で保存しなおしてください）"
+                        : "";
+}
+}  // namespace
+
 std::string ImportMessage(const ImportResult& result, const std::string& path) {
   const std::string line = std::to_string(result.line) + "行目";
   std::string reason;
@@ -382,9 +401,12 @@ std::string ImportMessage(const ImportResult& result, const std::string& path) {
       return text;
     }
     case ImportStatus::kNoReading:
-      return "１レコード目に\"読み\"がありません";
-    case ImportStatus::kNoWord:
-      return "１レコード目に\"言葉\"がありません";
+    case ImportStatus::kNoWord: {
+      std::string text = result.status == ImportStatus::kNoReading
+                             ? "１レコード目に\"読み\"がありません"
+                             : "１レコード目に\"言葉\"がありません";
+      return text + Utf8Hint(result);
+    }
     case ImportStatus::kCannotOpen:
       reason = "ファイルを開けません：" + path;
       break;
@@ -392,7 +414,7 @@ std::string ImportMessage(const ImportResult& result, const std::string& path) {
       reason = line + "でファイルを読めなくなりました";
       break;
     case ImportStatus::kBadCharacters:
-      reason = line + "に Shift_JIS でない文字があります";
+      reason = line + "に Shift_JIS でない文字があります" + Utf8Hint(result);
       break;
     case ImportStatus::kTooLong:
       reason = line + "の" + result.column + "が長すぎます（" +

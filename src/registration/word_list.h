@@ -112,6 +112,8 @@ class WordListReader {
   int line_number() const { return line_number_; }  // last line read, from 1
   // The last data record skipped had something in it (not an empty line).
   bool skipped_had_text() const { return skipped_had_text_; }
+  // The bytes of the last line read, as they stand in the file.
+  const std::string& line_bytes() const { return line_bytes_; }
 
  private:
   // Next byte, or -1 at the end; throws nothing, records a failure.
@@ -126,6 +128,7 @@ class WordListReader {
   ColumnMap columns_;
   int line_number_ = 0;
   bool skipped_had_text_ = false;
+  std::string line_bytes_;
 };
 
 // --- import ---
@@ -150,7 +153,8 @@ struct ImportResult {
   std::string reading, word;  // the record of kDuplicate
   std::string notice;  // "品詞なし季語なしで" and its shorter forms
   int stored = 0;
-  int skipped = 0;  // non-empty records without reading or word
+  int skipped = 0;       // non-empty records without reading or word
+  bool in_utf8 = false;  // the line it stopped at looks like UTF-8
 };
 
 // Reads a word list into the word table; clear_first empties it first.

@@ -257,6 +257,23 @@ TEST_F(WordListTest, HeaderRecords) {
   EXPECT_EQ(ImportMessage(no_word, "f"), "１レコード目に\"言葉\"がありません");
 }
 
+TEST_F(WordListTest, AFileInUtf8IsRefusedWithAHint) {
+  AddFixture(file);
+  for (const char* text : {kNormalFixture, "読み,言葉\r\nかめ,亀\r\n"}) {
+    StringByteSource source(text);  // the UTF-8 bytes themselves
+    const ImportResult result = ImportWordList(db(), source, true);
+    EXPECT_NE(result.status, ImportStatus::kDone) << text;
+    EXPECT_TRUE(result.in_utf8) << text;
+    EXPECT_NE(ImportMessage(result, "f").find("UTF-8 で書かれているようです"),
+              std::string::npos)
+        << ImportMessage(result, "f");
+    EXPECT_EQ(db().CountWords(), 3);
+  }
+  // A Shift_JIS failure gets no such hint.
+  StringByteSource sjis(Sjis("読み,言葉\r\n") + "\x82\xFF\r\n");
+  EXPECT_FALSE(ImportWordList(db(), sjis, true).in_utf8);
+}
+
 TEST_F(WordListTest, ClearReadWithHeaderOnlyEmptiesTheTable) {
   AddFixture(file);
   const ImportResult result = Import(db(), "読み,言葉,品詞,季語\r\n", true);
