@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <fstream>
 #include <iterator>
@@ -279,6 +281,27 @@ TEST_F(TorokuScreenTest, AReadingWithAnApostropheIsListedLikeAnyOther) {
   EXPECT_TRUE(ListShown());
   EXPECT_EQ(ListRows(),
             std::vector<std::string>{"ろっく'ん'ろーる/ロックンロール"});
+}
+
+TEST_F(TorokuScreenTest, TheListStandsRightOfTheMainScreens) {
+  runtime->Unload(kSameWordForm);
+  runtime->Register("frmShiri", [](shell::AppContext& a) {
+    auto* shiri = new Screen(a, "frmShiri", "ワドリミナ　（しりとり）");
+    shiri->setFixedSize(300, 200);
+    return shiri;
+  });
+  runtime->Load("frmShiri");
+  Screen* list = runtime->Load(kSameWordForm);
+  const QRect area = list->screen()->geometry();
+  int left = (area.width() - 300) / 2 + 300;
+  if (left + list->width() > area.width()) left = area.width() - list->width();
+  EXPECT_EQ(list->pos(), QPoint(area.left() + left,
+                                area.top() + ((area.height() - 200) / 2) / 2));
+  EXPECT_LE(list->geometry().right(), area.right());
+  EXPECT_EQ(list->windowTitle().toStdString(), "同じ読みの言葉");
+  auto* grid = Child<QTableWidget>("grdSameWord", kSameWordForm);
+  EXPECT_TRUE(grid->horizontalHeader()->isHidden());
+  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 TEST_F(TorokuScreenTest, ClearingAsksFirst) {
