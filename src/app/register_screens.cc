@@ -1,8 +1,6 @@
-// One block per screen. Each subsystem replaces its stand-in's block with
-// its real screen (and adds its header above).
+// Every screen of the program, one block each, registered by form name.
 #include "app/register_screens.h"
 
-#include "app/stand_in_screens.h"
 #include "haiku/haiku_screens.h"
 #include "options/options_screen.h"
 #include "registration/registration_screens.h"
@@ -12,22 +10,7 @@
 
 namespace wadorimina::app {
 
-namespace {
-
 using shell::AppContext;
-
-shell::ScreenRuntime::Factory StandIn(const char* form_name,
-                                      const char* screen_name,
-                                      ReturnRule rule) {
-  return [=](AppContext& app) {
-    const QString name = QString::fromUtf8(screen_name);
-    return new StandInScreen(app, QString::fromUtf8(form_name),
-                             QStringLiteral("ワドリミナ　（%1）").arg(name),
-                             name, rule);
-  };
-}
-
-}  // namespace
 
 void RegisterScreens(shell::ScreenRuntime& screens, AppContext& app) {
   // frmStart, frmMenu

@@ -393,7 +393,7 @@ TEST(StartupFailure, ADataFileThatCannotBeOpenedIsReportedAndEnds) {
       << "nothing is created";
 }
 
-TEST_F(StartupTest, StandInsReturnToTheMenuByTheirOwnRule) {
+TEST_F(StartupTest, ClosingAScreenReturnsByItsOwnRule) {
   struct {
     const char* closed;
     std::vector<const char*> also_shown;
