@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reading/kana.h"
+#include "shell/scripted_services.h"
 #include "store/word_records.h"
 #include "support/temp_data_file.h"
 
@@ -16,27 +17,6 @@ namespace wadorimina::haiku {
 namespace {
 
 using store::Text;
-
-class RecordingServices : public shell::Services {
- public:
-  int MsgBox(const std::string&, int) override { return shell::kIdOk; }
-  std::optional<std::string> OpenFileDialog(
-      const shell::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileDialog(
-      const shell::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  void Beep() override {}
-  void SetBusy(bool) override {}
-  void SetClipboardText(const std::string& text) override {
-    clipboard.push_back(text);
-  }
-  void DoEvents() override {}
-
-  std::vector<std::string> clipboard;
-};
 
 class RecordingView : public HaikuView {
  public:
@@ -102,7 +82,7 @@ class ComposerTest : public ::testing::Test {
   }
 
   testing::TempDataFile file;
-  RecordingServices services;
+  shell::ScriptedServices services;
   RecordingView view;
   shell::AppContext app;
   HaikuComposer composer{app, view};
