@@ -5,6 +5,7 @@
 
 #include "reading/kana.h"
 #include "reading/utf8.h"
+#include "store/word_records.h"
 
 namespace wadorimina::haiku {
 namespace {
@@ -38,7 +39,7 @@ std::optional<Segment> PickRandomWord(store::Store& store,
                                       const std::string& season_choice,
                                       bool after_particle) {
   const store::HaikuFilter filter{sounds, season_choice, after_particle};
-  const std::int64_t m = store.CountHaikuWords(filter);
+  const std::int64_t m = store::CountRecords(store, filter);
   if (m == 0) return std::nullopt;
   const std::optional<store::Kid> kid =
       store.HaikuWordAt(filter, random.Index(m));

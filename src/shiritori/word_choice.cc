@@ -1,10 +1,12 @@
 #include "shiritori/word_choice.h"
 
+#include "store/word_records.h"
+
 namespace wadorimina::shiritori {
 
 std::optional<Kid> DrawByIndex(store::Store& db, shell::Random& random,
                                const store::ShiritoriFilter& filter) {
-  const std::int64_t n = db.CountShiritoriWords(filter);
+  const std::int64_t n = store::CountRecords(db, filter);
   if (n == 0) return std::nullopt;
   return db.ShiritoriWordAt(filter, random.Index(n));
 }

@@ -14,6 +14,14 @@ WriteResult SaveWord(Store& store, std::string_view word,
                        reading::CountSounds(reading));
 }
 
+std::int64_t CountRecords(Store& store, const ShiritoriFilter& draw) {
+  return store.CountShiritoriWords(draw);
+}
+
+std::int64_t CountRecords(Store& store, const HaikuFilter& draw) {
+  return store.CountHaikuWords(draw);
+}
+
 Text NullToNone(const Text& value) {
   return value ? value : Text(std::string(kNone));
 }

@@ -19,6 +19,12 @@ WriteResult SaveWord(Store& store, std::string_view word,
                      std::string_view reading, const Text& part_of_speech,
                      const Text& season_word);
 
+// The number of rows a random draw chooses from, 0 when none; the row drawn is
+// then reached by its position from the first (Store::ShiritoriWordAt,
+// Store::HaikuWordAt).
+std::int64_t CountRecords(Store& store, const ShiritoriFilter& draw);
+std::int64_t CountRecords(Store& store, const HaikuFilter& draw);
+
 Text NullToNone(const Text& value);  // Null -> "(なし)"
 Text NoneToNull(const Text& value);  // "" or "(なし)" -> Null
 // Null when unset, Null, or only blanks (half-width or U+3000); otherwise

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/temp_data_file.h"
 
 namespace wadorimina::store {
@@ -52,6 +54,30 @@ TEST(NoValueConverters, Table) {
   EXPECT_EQ(BlankToNull(std::string("")), std::nullopt);
   EXPECT_EQ(BlankToNull(std::nullopt), std::nullopt);
   EXPECT_EQ(BlankToNull(std::string(" いぬ ")), " いぬ ");
+}
+
+}  // namespace
+}  // namespace wadorimina::store
+
+namespace wadorimina::store {
+namespace {
+
+TEST(CountRecords, CountsTheRowsADrawChoosesFrom) {
+  testing::TempDataFile f;
+  ShiritoriFilter shiritori;
+  shiritori.head = "い";
+  HaikuFilter haiku{2, "(無視)", false};
+  EXPECT_EQ(CountRecords(f.store(), shiritori), 0);
+  EXPECT_EQ(CountRecords(f.store(), haiku), 0);
+  for (const char* reading : {"いぬ", "いす", "いか", "いけ", "いと", "いし", "いえ"}) {
+    f.AddWord(reading, reading);
+  }
+  f.AddWord("ねこ", "ねこ");
+  EXPECT_EQ(CountRecords(f.store(), shiritori), 7);
+  EXPECT_EQ(CountRecords(f.store(), haiku), 8);
+  std::set<Kid> reached;
+  for (int k = 0; k < 7; ++k) reached.insert(*f.store().ShiritoriWordAt(shiritori, k));
+  EXPECT_EQ(reached.size(), 7u);
 }
 
 }  // namespace
