@@ -291,18 +291,8 @@ void HaikuRuleScreen::OnActivate() {
 
 void HaikuRuleScreen::OnUnload() { ReturnToMenu(); }
 
-// The lists offer their rows; a setting that is none of them is offered as
-// well, so that saving without touching the list keeps it.
 void HaikuRuleScreen::Select(List& list, const std::string& value) {
-  const QString text = Q(value);
-  list.box->clear();
-  for (const QString& row : list.rows) list.box->addItem(row);
-  int index = list.box->findText(text, Qt::MatchExactly);
-  if (index < 0) {
-    list.box->addItem(text);
-    index = list.box->count() - 1;
-  }
-  list.box->setCurrentIndex(index);
+  shell::OfferRowsAndSelect(list.box, list.rows, Q(value));
 }
 
 std::string HaikuRuleScreen::TextOf(const List& list) {

@@ -243,19 +243,8 @@ void OptionScreen::ReadStartScreens() {
   ShowStartForm(cmbGamen->currentText().toStdString());
 }
 
-// The list offers its rows; a setting that is none of them is offered too,
-// so that 決める without touching the list keeps it.
 void OptionScreen::ShowStartForm(const std::string& name) {
-  const QString text = Q(name);
-  cmbGamen->clear();
-  for (const QString& row : start_screens_) cmbGamen->addItem(row);
-  int index =
-      cmbGamen->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (index < 0) {
-    cmbGamen->addItem(text);
-    index = cmbGamen->count() - 1;
-  }
-  cmbGamen->setCurrentIndex(index);
+  shell::OfferRowsAndSelect(cmbGamen, start_screens_, Q(name));
 }
 
 bool OptionScreen::RefillIfEmpty(QLineEdit* box, const std::string& name) {

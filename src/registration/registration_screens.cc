@@ -469,7 +469,9 @@ void TorokuScreen::ShowSameReadingWords(const QString& word,
     hide_list();
     return;
   }
-  if (rows.size() == 1 && app_.db().FindWord(S(reading), S(word))) {
+  // One row of this reading is the entry itself when its writing is the one
+  // typed; the rows already say so, no second look-up is needed.
+  if (rows.size() == 1 && rows.front().word == S(word)) {
     hide_list();
     return;
   }

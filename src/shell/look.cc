@@ -1,6 +1,7 @@
 #include "shell/look.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -73,6 +74,18 @@ void MakeTitle(QLabel* label) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, kAccent);
   label->setPalette(palette);
+}
+
+void OfferRowsAndSelect(QComboBox* list, const std::vector<QString>& rows,
+                        const QString& value) {
+  list->clear();
+  for (const QString& row : rows) list->addItem(row);
+  int index = list->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (index < 0) {
+    list->addItem(value);
+    index = list->count() - 1;
+  }
+  list->setCurrentIndex(index);
 }
 
 }  // namespace wadorimina::shell

@@ -5,7 +5,11 @@
 #include <QColor>
 #include <QFont>
 
+#include <QString>
+#include <vector>
+
 class QApplication;
+class QComboBox;
 class QWidget;
 class QLabel;
 
@@ -37,5 +41,10 @@ void ApplyScreenLook(QWidget* screen);
 
 // A centred bold title label in the accent colour.
 void MakeTitle(QLabel* label);
+
+// Fills a list with its rows and shows value. A value that is none of the
+// rows is offered as well, so that saving without touching the list keeps it.
+void OfferRowsAndSelect(QComboBox* list, const std::vector<QString>& rows,
+                        const QString& value);
 
 }  // namespace wadorimina::shell
