@@ -22,11 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string normal = reading::NormalizeReading(text);
   for (char32_t c : reading::ToU32(normal)) {
     const bool hiragana = c >= U'ぁ' && c <= U'ゖ';
-    const bool allowed = hiragana || c == U'ー' || c == U'゛' || c == U'ゝ' ||
-                         c == U'ゞ';
+    const bool allowed =
+        hiragana || c == U'ー' || c == U'゛' || c == U'ゝ' || c == U'ゞ';
     if (!allowed) std::abort();
   }
-  if (reading::CountSounds(normal) > static_cast<int>(reading::CharCount(normal))) {
+  if (reading::CountSounds(normal) >
+      static_cast<int>(reading::CharCount(normal))) {
     std::abort();
   }
   if (!normal.empty() && shiritori::TailOf(normal).empty()) std::abort();

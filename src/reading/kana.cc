@@ -118,8 +118,8 @@ std::string NormalizeReading(std::string_view text) {
   return ToU8(hira);
 }
 
-std::int16_t CountSounds(std::string_view reading) {
-  std::int16_t n = 0;
+std::int32_t CountSounds(std::string_view reading) {
+  std::int32_t n = 0;
   for (char32_t c : ToU32(reading)) {
     bool counted = true;
     for (char32_t small : kSmallNotCounted) counted &= c != small;

@@ -26,7 +26,8 @@ std::string ToHiragana(std::string_view utf8);
 std::string NormalizeReading(std::string_view text);
 
 // Sounds of a reading: every character but the small ゃゅょぁぃぅぇぉ.
-std::int16_t CountSounds(std::string_view reading);
+// Wider than the 16 bits of 発音数, so a long text cannot wrap.
+std::int32_t CountSounds(std::string_view reading);
 
 // Replaces each half-width ｰ with ー; nothing else changes.
 std::string FixLongVowelMark(std::string_view reading);

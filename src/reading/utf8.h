@@ -1,5 +1,6 @@
 // UTF-8 <-> code points. The rule code works on code points so that a
-// "character" means what the player sees, not a byte.
+// "character" means what the player sees, not a byte. Every byte string is
+// decoded here and nowhere else, so counts and conversions always agree.
 #pragma once
 
 #include <string>
@@ -7,12 +8,19 @@
 
 namespace wadorimina::reading {
 
-// Malformed bytes decode to U+FFFD, one per bad byte.
+// Strict: an overlong form, a surrogate, a code point above U+10FFFF or a
+// cut sequence becomes U+FFFD, one per maximal subpart (as Unicode
+// recommends), so "\xF0\x83\x81\x82" is four of them, never "あ".
 std::u32string ToU32(std::string_view utf8);
 std::string ToU8(std::u32string_view text);
 std::string ToU8(char32_t c);
 
-// Counts characters, not bytes.
+// Counts characters as ToU32 decodes them, not bytes.
 std::size_t CharCount(std::string_view utf8);
+
+// The first character as ToU32 decodes it, re-encoded ("" for ""), and the
+// text behind it.
+std::string FirstChar(std::string_view utf8);
+std::string_view DropFirstChar(std::string_view utf8);
 
 }  // namespace wadorimina::reading

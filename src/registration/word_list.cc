@@ -45,17 +45,6 @@ std::optional<std::string> Convert(const char* to, const char* from,
   return out;
 }
 
-// One UTF-8 character from the front of text.
-std::string_view DropOneCharacter(std::string_view text) {
-  if (text.empty()) return text;
-  std::size_t n = 1;
-  while (n < text.size() &&
-         (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
-    ++n;
-  }
-  return text.substr(n);
-}
-
 constexpr const char* kReadingName = "読み";
 constexpr const char* kWordName = "言葉";
 constexpr const char* kPartOfSpeechName = "品詞";
@@ -163,7 +152,7 @@ ListLine SplitListLine(std::string_view line) {
       } else {
         field = rest.substr(0, quote);
         // Behind the closing quote and the comma that follows it.
-        rest = DropOneCharacter(rest.substr(quote + 1));
+        rest = reading::DropFirstChar(rest.substr(quote + 1));
       }
     } else {
       const std::size_t comma = rest.find(',');

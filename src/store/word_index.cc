@@ -29,14 +29,7 @@ IndexedWord MakeIndexedWord(Kid kid, const std::string& reading, int chars,
                             const Text& season_word) {
   IndexedWord w;
   w.kid = kid;
-  if (!reading.empty()) {
-    std::size_t len = 1;
-    while (len < reading.size() &&
-           (static_cast<unsigned char>(reading[len]) & 0xC0) == 0x80) {
-      ++len;
-    }
-    w.head = reading.substr(0, len);
-  }
+  w.head = reading::FirstChar(reading);
   w.chars = chars;
   w.sounds = sounds;
   w.noun = Contains(part_of_speech, "名詞") || Contains(part_of_speech, "固有");

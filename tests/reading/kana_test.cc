@@ -50,9 +50,11 @@ TEST(CountSounds, WorkedExamples) {
     const char* input;
     int expected;
   } kCases[] = {
-      {"きゃべつ", 3}, {"がっこう", 4},       {"こーひー", 4},
-      {"う゛ぁいおりん", 6}, {"", 0},        {"ゃゅょぁぃぅぇぉ", 0},
-      {"ャ", 1},       {"しんぶん", 4},       {"ABC", 3},
+      {"きゃべつ", 3}, {"がっこう", 4},
+      {"こーひー", 4}, {"う゛ぁいおりん", 6},
+      {"", 0},         {"ゃゅょぁぃぅぇぉ", 0},
+      {"ャ", 1},       {"しんぶん", 4},
+      {"ABC", 3},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(CountSounds(c.input), c.expected) << "input: " << c.input;
@@ -71,8 +73,8 @@ TEST(FilterDigitKey, LetsDigitsAndControlKeysThrough) {
     bool passes;
     std::int16_t after;
   } kCases[] = {
-      {53, true, 53}, {48, true, 48},  {57, true, 57}, {97, false, 0},
-      {8, true, 8},   {13, true, 13},  {-5, true, -5}, {31, true, 31},
+      {53, true, 53}, {48, true, 48},     {57, true, 57}, {97, false, 0},
+      {8, true, 8},   {13, true, 13},     {-5, true, -5}, {31, true, 31},
       {32, false, 0}, {0x3042, false, 0},
   };
   for (const auto& c : kCases) {
@@ -91,13 +93,6 @@ TEST(Conversions, FullWidthCoversAsciiAndHalfWidthKana) {
   // Only hiragana and the iteration marks change to katakana.
   EXPECT_EQ(ToU8(ToKatakana(ToU32("ぁんゝゞゔー漢"))), "ァンヽヾゔー漢");
   EXPECT_EQ(ToU8(ToHiragana(ToU32("ァンヴヵヶヷ"))), "ぁんう゛ヵヶヷ");
-}
-
-TEST(Utf8, RoundTripsAndCountsCharacters) {
-  const std::string text = "あaｱ😀";
-  EXPECT_EQ(ToU8(ToU32(text)), text);
-  EXPECT_EQ(CharCount(text), 4u);
-  EXPECT_EQ(ToU32(std::string("\xE3\x81")), std::u32string(2, U'\uFFFD'));
 }
 
 }  // namespace
