@@ -157,7 +157,9 @@ std::optional<Segment> HaikuComposer::ComposeWithAttempts(
 void HaikuComposer::Fail(const SegmentSpec& spec, const std::string& clip) {
   ShowLine(std::string(spec.failure_line));
   ShowLine("詠めませんでしたm(_ _)m");
-  app_.services->SetClipboardText(clip + std::string(spec.failure_clip));
+  last_poem_.clear();
+  last_clip_ = clip + std::string(spec.failure_clip);
+  app_.services->SetClipboardText(last_clip_);
   view_.FocusStart();
 }
 
@@ -182,6 +184,8 @@ void HaikuComposer::ComposeHaiku() {
                          "最後の５文字の言葉を思い付かない(;_;)",
                          "最後の５文字の言葉を思い付かない、詠めませんでした"};
 
+  last_poem_.clear();
+  last_clip_.clear();
   ShowLine("");
   ShowLine("では一句....");
 
@@ -213,6 +217,8 @@ void HaikuComposer::ComposeHaiku() {
   } else {
     ShowLine("字余り。お粗末さま m(_ _)m");
   }
+  last_poem_ = {*seg1, *seg2, *seg3};
+  last_clip_ = clip;
   app_.services->SetClipboardText(clip);
   view_.FocusStart();
   ShowLine("");

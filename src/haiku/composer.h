@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/app_context.h"
 #include "shell/app_state.h"
@@ -92,6 +93,11 @@ class HaikuComposer {
   void ShowLine(const std::string& text);
   void ShowSegmentLine(const std::string& text, const std::string& reading);
 
+  // The segments of the last ComposeHaiku, empty when it failed.
+  const std::vector<Segment>& LastPoem() const { return last_poem_; }
+  // The clipboard text of the last ComposeHaiku.
+  const std::string& LastClip() const { return last_clip_; }
+
   std::int64_t LineCount() const { return line_count_; }
   const std::string& Word(int row) const { return words_[row]; }
   const std::string& Talk(int row) const { return talks_[row]; }
@@ -109,6 +115,8 @@ class HaikuComposer {
   std::int64_t line_count_ = 0;
   std::array<std::string, kRowCount> words_;
   std::array<std::string, kRowCount> talks_;
+  std::vector<Segment> last_poem_;
+  std::string last_clip_;
 };
 
 }  // namespace wadorimina::haiku

@@ -63,6 +63,9 @@ class ShiriGame {
   bool JudgeLimit();
   bool JudgeNoWord(const std::optional<Kid>& kid);
 
+  // "…の負け" for the side that lost.
+  std::string LossEnding(Side side) const;
+
   // A game is running exactly while txtYourWord is enabled.
   bool GameRunning() const { return running_; }
   int Times() const { return times_; }
@@ -77,7 +80,6 @@ class ShiriGame {
  private:
   GameStore Words();
   bool JudgeAlreadySaid(Side side, std::optional<Kid> my_kid, GameStore& words);
-  std::string LossEnding(Side side) const;
   std::string Reading(Side side) const;
 
   GameView& view_;

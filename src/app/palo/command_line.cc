@@ -1,0 +1,151 @@
+#include "app/palo/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace wadorimina::palo {
+
+namespace {
+
+struct CommandInfo {
+  std::string_view name;
+  Command command;
+  std::string_view usage;
+  std::string_view summary;
+};
+
+constexpr CommandInfo kCommands[] = {
+    {"import", Command::kImport, "palo import [--clear] ファイル",
+     "単語ファイルを読込みます（--clear でクリア読込）"},
+    {"export", Command::kExport, "palo export ファイル",
+     "言葉を単語ファイルに保存します（名前が XXX で終わると季語なし）"},
+    {"check", Command::kCheck, "palo check ファイル",
+     "単語ファイルを何も登録せずに調べます"},
+    {"haiku", Command::kHaiku, "palo haiku [--count 句数] [--seed 種]",
+     "俳句を詠みます"},
+    {"play", Command::kPlay, "palo play [--seed 種]",
+     "しりとりをします（空の行で降参）"},
+    {"stats", Command::kStats, "palo stats", "言葉の数を数えます"},
+};
+
+const CommandInfo* Find(std::string_view name) {
+  for (const CommandInfo& info : kCommands) {
+    if (info.name == name) return &info;
+  }
+  return nullptr;
+}
+
+const CommandInfo* Find(Command command) {
+  for (const CommandInfo& info : kCommands) {
+    if (info.command == command) return &info;
+  }
+  return nullptr;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool TakesFile(Command c) {
+  return c == Command::kImport || c == Command::kExport || c == Command::kCheck;
+}
+
+}  // namespace
+
+Parsed ParseCommandLine(const std::vector<std::string>& args) {
+  Parsed parsed;
+  Call& call = parsed.call;
+  bool count_given = false;
+  auto fail = [&](std::string message) {
+    parsed.error = std::move(message);
+    return parsed;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // The value of an option, as the next word or after "=".
+    auto value = [&](std::string_view option) -> std::optional<std::string> {
+      if (arg.size() > option.size() && arg[option.size()] == '=') {
+        return arg.substr(option.size() + 1);
+      }
+      if (i + 1 < args.size()) return args[++i];
+      return std::nullopt;
+    };
+    auto is = [&](std::string_view option) {
+      return arg == option ||
+             (arg.rfind(option, 0) == 0 && arg.size() > option.size() &&
+              arg[option.size()] == '=');
+    };
+    if (arg == "--help" || arg == "-h") {
+      call.help = true;
+    } else if (is("--data")) {
+      auto v = value("--data");
+      if (!v || v->empty())
+        return fail("--data にはデータファイルの名前が要ります");
+      call.data = *v;
+    } else if (arg == "--clear") {
+      call.clear = true;
+    } else if (is("--count")) {
+      auto v = value("--count");
+      count_given = true;
+      if (!v || !ParseNumber(*v, call.count) || call.count < 1 ||
+          call.count > 1000) {
+        return fail("--count には 1 から 1000 までの数を書いてください");
+      }
+    } else if (is("--seed")) {
+      auto v = value("--seed");
+      std::uint64_t seed = 0;
+      if (!v || !ParseNumber(*v, seed)) {
+        return fail("--seed には 0 以上の整数を書いてください");
+      }
+      call.seed = seed;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return fail("知らないオプションです: " + arg);
+    } else if (call.command == Command::kNone) {
+      const CommandInfo* info = Find(arg);
+      if (!info) return fail("知らないコマンドです: " + arg);
+      call.command = info->command;
+    } else if (TakesFile(call.command) && call.file.empty()) {
+      call.file = arg;
+    } else {
+      return fail("余分な引数です: " + arg);
+    }
+  }
+  if (call.clear && call.command != Command::kImport) {
+    return fail("--clear は import だけに使えます");
+  }
+  if (count_given && call.command != Command::kHaiku) {
+    return fail("--count は haiku だけに使えます");
+  }
+  if (call.seed && call.command != Command::kHaiku &&
+      call.command != Command::kPlay) {
+    return fail("--seed は haiku と play だけに使えます");
+  }
+  if (call.help) return parsed;
+  if (call.command == Command::kNone) return fail("コマンドがありません");
+  if (TakesFile(call.command) && call.file.empty()) {
+    return fail("単語ファイルの名前がありません");
+  }
+  return parsed;
+}
+
+std::string HelpText(Command command) {
+  if (const CommandInfo* info = Find(command)) {
+    return "使い方: " + std::string(info->usage) +
+           " [--data データファイル]\n" + std::string(info->summary) + "\n";
+  }
+  std::string text =
+      "使い方: palo コマンド [--data データファイル] ...\n"
+      "ワドリミナのデータファイル（いつもは今のフォルダの PALODT.MDB）を"
+      "使います。\n\nコマンド:\n";
+  for (const CommandInfo& info : kCommands) {
+    text += "  " + std::string(info.usage) + "\n      " +
+            std::string(info.summary) + "\n";
+  }
+  text += "\n終了コード: 0 成功、1 作業の失敗、2 呼び方の誤り\n";
+  return text;
+}
+
+}  // namespace wadorimina::palo

@@ -1,0 +1,241 @@
+#include "app/palo/commands.h"
+
+#include <chrono>
+#include <istream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <variant>
+
+#include "app/palo/command_line.h"
+#include "app/palo/terminal.h"
+#include "haiku/composer.h"
+#include "reading/kana.h"
+#include "reading/utf8.h"
+#include "registration/word_list.h"
+#include "shell/app_context.h"
+#include "shiritori/game.h"
+#include "store/settings.h"
+#include "store/store.h"
+#include "store/word_records.h"
+
+namespace wadorimina::palo {
+
+namespace {
+
+using registration::ExportStatus;
+using registration::ImportStatus;
+
+class NoHaikuView : public haiku::HaikuView {
+ public:
+  void SetTitle(const std::string&) override {}
+  void SetRow(int, const std::string&, const std::string&) override {}
+  void FocusStart() override {}
+};
+
+// Opens the data file into the run's context; prints why it cannot.
+bool OpenData(shell::AppContext& app, const std::string& path,
+              Terminal& terminal) {
+  if (auto error = store::OpenDataFile(app.data, path)) {
+    terminal.err << AsLines(store::OpenErrorMessage(*error));
+    return false;
+  }
+  return true;
+}
+
+int Import(const Call& call, shell::AppContext& app, Terminal& terminal) {
+  registration::ImportResult result;
+  std::unique_ptr<registration::FileByteSource> source =
+      registration::FileByteSource::Open(call.file);
+  if (!source) {
+    result.status = ImportStatus::kCannotOpen;
+  } else {
+    result = registration::ImportWordList(app.db(), *source, call.clear);
+  }
+  const std::string message = registration::ImportMessage(result, call.file);
+  (result.status == ImportStatus::kDone ? terminal.out : terminal.err)
+      << AsLines(message);
+  return result.status == ImportStatus::kDone ? kExitOk : kExitFailed;
+}
+
+int Export(const Call& call, shell::AppContext& app, Terminal& terminal) {
+  const registration::ExportResult result =
+      registration::ExportWordList(app.db(), call.file);
+  const std::string message = registration::ExportMessage(result, call.file);
+  (result.status == ExportStatus::kDone ? terminal.out : terminal.err)
+      << AsLines(message);
+  return result.status == ExportStatus::kDone ? kExitOk : kExitFailed;
+}
+
+void SeedRandom(const Call& call, shell::Random& random) {
+  if (call.seed) {
+    random.Seed(*call.seed);
+  } else {
+    random.SeedFromClock();
+  }
+}
+
+int Haiku(const Call& call, shell::AppContext& app, Terminal& terminal) {
+  TerminalServices services(terminal.out);
+  app.services = &services;
+  SeedRandom(call, app.random);
+  NoHaikuView view;
+  haiku::HaikuComposer composer(app, view);
+  terminal.out << haiku::HaikuTitle(app.settings) << "\n";
+  bool all_composed = true;
+  for (int i = 1; i <= call.count; ++i) {
+    composer.ComposeHaiku();
+    terminal.out << "\n[" << i << "]\n";
+    for (const haiku::Segment& segment : composer.LastPoem()) {
+      terminal.out << "  " << segment.text << "（" << segment.reading << "、"
+                   << reading::CountSounds(segment.reading) << "音）\n";
+    }
+    if (composer.LastPoem().empty()) all_composed = false;
+    terminal.out << "  " << composer.LastClip() << "\n";
+  }
+  app.services = nullptr;
+  return all_composed ? kExitOk : kExitFailed;
+}
+
+bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+
+// "reading writing" on one line: the writing follows the first blank.
+void SplitAtBlank(const std::string& line, std::string& first,
+                  std::string& rest) {
+  const std::u32string text = reading::ToU32(store::TrimBlanks(line));
+  std::size_t blank = 0;
+  while (blank < text.size() && !IsBlank(text[blank])) ++blank;
+  first = reading::ToU8(text.substr(0, blank));
+  rest = store::TrimBlanks(reading::ToU8(text.substr(blank)));
+}
+
+int Play(const Call& call, shell::AppContext& app, Terminal& terminal) {
+  using shiritori::Box;
+  SeedRandom(call, app.random);
+  TerminalGameView view(terminal.out);
+  shiritori::ShiriGame game(
+      view, [&app]() -> store::Store& { return app.db(); }, app.settings,
+      app.random);
+  game.Prepare();
+  view.Attach(&game);
+  terminal.out << app.settings.MyName << "としりとり（空の行で降参）\n";
+  game.StartGame();
+  auto prompt = [&](const char* text) {
+    if (terminal.in_is_terminal) terminal.out << text << std::flush;
+  };
+  while (game.GameRunning()) {
+    prompt("よみ> ");
+    std::string line;
+    if (!std::getline(terminal.in, line) || store::TrimBlanks(line).empty()) {
+      terminal.out << "  " << game.LossEnding(shiritori::Side::kPlayer) << "\n";
+      game.StopGame();
+      break;
+    }
+    std::string typed, writing;
+    SplitAtBlank(line, typed, writing);
+    view.your_talk = typed;
+    const int beeps = view.beeps;
+    game.TakeReading();
+    if (view.beeps != beeps) {
+      // The game screen beeps at a reading that is no kana; so does a
+      // terminal, when a person is at it.
+      if (terminal.err_is_terminal) terminal.err << '\a' << std::flush;
+      continue;
+    }
+    if (writing.empty()) {
+      prompt("ことば（同じなら Enter）> ");
+      std::string second;
+      if (std::getline(terminal.in, second)) {
+        writing = store::TrimBlanks(second);
+      }
+    }
+    if (!writing.empty()) view.your_word = writing;
+    game.EnterInWord();
+    game.PlayerTurn();
+  }
+  return kExitOk;
+}
+
+int Stats(shell::AppContext& app, Terminal& terminal) {
+  std::map<std::u32string, std::int64_t> heads;
+  std::map<int, std::int64_t> sounds;
+  std::map<std::string, std::int64_t> parts, seasons;
+  std::int64_t total = 0, learned = 0;
+  app.db().ForEachWord([&](const store::WordRow& row) {
+    ++total;
+    const std::u32string reading = reading::ToU32(row.reading);
+    ++heads[reading.substr(0, 1)];
+    ++sounds[row.sounds];
+    const std::string none(store::kNone);
+    ++parts[row.part_of_speech.value_or(none)];
+    ++seasons[row.season_word.value_or(none)];
+    if (!row.part_of_speech) ++learned;
+  });
+  std::ostream& out = terminal.out;
+  out << "言葉: " << total << "\n";
+  out << "しりとりでおぼえた言葉（品詞なし）: " << learned << "\n";
+  out << "\n頭の文字ごと:\n";
+  for (const auto& [head, n] : heads) {
+    out << "  " << reading::ToU8(head) << " " << n << "\n";
+  }
+  out << "\n音の数ごと:\n";
+  for (const auto& [count, n] : sounds) {
+    out << "  " << count << "音 " << n << "\n";
+  }
+  out << "\n品詞ごと:\n";
+  for (const auto& [part, n] : parts) out << "  " << part << " " << n << "\n";
+  out << "\n季語ごと:\n";
+  for (const auto& [season, n] : seasons) {
+    out << "  " << season << " " << n << "\n";
+  }
+  return kExitOk;
+}
+
+int RunOnData(const Call& call, Terminal& terminal) {
+  shell::AppContext app;
+  if (!OpenData(app, call.data, terminal)) return kExitFailed;
+  if (call.command == Command::kHaiku || call.command == Command::kPlay) {
+    store::LoadSettings(app.db(), app.settings);
+  }
+  switch (call.command) {
+    case Command::kImport:
+      return Import(call, app, terminal);
+    case Command::kExport:
+      return Export(call, app, terminal);
+    case Command::kHaiku:
+      return Haiku(call, app, terminal);
+    case Command::kPlay:
+      return Play(call, app, terminal);
+    case Command::kStats:
+      return Stats(app, terminal);
+    case Command::kCheck:
+    case Command::kNone:
+      break;
+  }
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunPalo(const std::vector<std::string>& args, Terminal& terminal) {
+  const Parsed parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    terminal.err << "palo: " << parsed.error << "\n"
+                 << "「palo --help」で使い方を表示します\n";
+    return kExitUsage;
+  }
+  const Call& call = parsed.call;
+  if (call.help) {
+    terminal.out << HelpText(call.command);
+    return kExitOk;
+  }
+  try {
+    return RunOnData(call, terminal);
+  } catch (const std::exception& e) {
+    terminal.err << "データファイル " << call.data << " を使えませんでした（"
+                 << e.what() << "）\n";
+    return kExitFailed;
+  }
+}
+
+}  // namespace wadorimina::palo

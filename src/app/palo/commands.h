@@ -1,0 +1,26 @@
+// palo: the word lists, haiku and shiritori of the desktop program from a
+// terminal, through the same rule code and with the same messages.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace wadorimina::palo {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // the work failed
+inline constexpr int kExitUsage = 2;   // a wrong call
+
+struct Terminal {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  bool in_is_terminal = false;   // prompts only for a person
+  bool err_is_terminal = false;  // progress only for a person
+};
+
+// args without the program's name. Returns the exit status.
+int RunPalo(const std::vector<std::string>& args, Terminal& terminal);
+
+}  // namespace wadorimina::palo

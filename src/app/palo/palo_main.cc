@@ -1,0 +1,14 @@
+// palo: the command-line companion of the desktop program.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "app/palo/commands.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  wadorimina::palo::Terminal terminal{std::cin, std::cout, std::cerr,
+                                      isatty(STDIN_FILENO) != 0,
+                                      isatty(STDERR_FILENO) != 0};
+  return wadorimina::palo::RunPalo(args, terminal);
+}

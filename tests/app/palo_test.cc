@@ -1,0 +1,277 @@
+// palo on small data files made here: the call's parsing, word lists in and
+// out, repeatable haiku, a game through standard input, and the statuses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+#include "app/palo/command_line.h"
+#include "app/palo/commands.h"
+#include "reading/kana.h"
+#include "registration/word_list.h"
+#include "support/temp_data_file.h"
+
+namespace wadorimina::palo {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+Outcome Palo(std::vector<std::string> args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  Terminal terminal{in, out, err};
+  Outcome run;
+  run.status = RunPalo(args, terminal);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(PaloCommandLineTest, CallsAndWrongCalls) {
+  const struct {
+    std::vector<std::string> args;
+    Command command;
+    std::string error_part;  // empty: a right call
+  } kCases[] = {
+      {{"import", "a.txt"}, Command::kImport, ""},
+      {{"import", "--clear", "a.txt"}, Command::kImport, ""},
+      {{"--data", "x.mdb", "export", "a.txt"}, Command::kExport, ""},
+      {{"haiku", "--count=3", "--seed", "9"}, Command::kHaiku, ""},
+      {{"--seed", "9", "play"}, Command::kPlay, ""},
+      {{"stats", "--help"}, Command::kStats, ""},
+      {{"--help"}, Command::kNone, ""},
+      {{}, Command::kNone, "コマンドがありません"},
+      {{"dance"}, Command::kNone, "知らないコマンドです: dance"},
+      {{"stats", "--fast"}, Command::kStats, "知らないオプションです: --fast"},
+      {{"import"}, Command::kImport, "単語ファイルの名前がありません"},
+      {{"export", "a", "b"}, Command::kExport, "余分な引数です: b"},
+      {{"export", "--clear", "a"}, Command::kExport, "--clear は import"},
+      {{"haiku", "--count", "0"}, Command::kHaiku, "--count には"},
+      {{"haiku", "--count", "x"}, Command::kHaiku, "--count には"},
+      {{"haiku", "--count"}, Command::kHaiku, "--count には"},
+      {{"stats", "--seed", "1"}, Command::kStats, "--seed は haiku と play"},
+      {{"play", "--seed", "-1"}, Command::kPlay, "--seed には"},
+      {{"stats", "--data"}, Command::kStats, "--data には"},
+  };
+  for (const auto& c : kCases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const Parsed parsed = ParseCommandLine(c.args);
+    if (c.error_part.empty()) {
+      EXPECT_EQ(parsed.error, "");
+      EXPECT_EQ(parsed.call.command, c.command);
+    } else {
+      EXPECT_NE(parsed.error.find(c.error_part), std::string::npos)
+          << parsed.error;
+    }
+  }
+  const Parsed full =
+      ParseCommandLine({"import", "--clear", "--data=d.mdb", "w.txt"});
+  EXPECT_TRUE(full.call.clear);
+  EXPECT_EQ(full.call.data, "d.mdb");
+  EXPECT_EQ(full.call.file, "w.txt");
+}
+
+TEST(PaloTest, AWrongCallIsStatusTwoAndTouchesNothing) {
+  testing::TempDir dir;
+  const std::string data = (dir.path() / "PALODT.MDB").string();
+  const Outcome run = Palo({"--data", data, "stats", "--nope"});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_NE(run.err.find("知らないオプションです"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+TEST(PaloTest, AMissingDataFileIsStatusOneAndNoFileIsMade) {
+  testing::TempDir dir;
+  const std::string data = (dir.path() / "PALODT.MDB").string();
+  for (const char* command : {"stats", "haiku", "play"}) {
+    SCOPED_TRACE(command);
+    const Outcome run = Palo({"--data", data, command});
+    EXPECT_EQ(run.status, kExitFailed);
+    EXPECT_NE(run.err.find("データファイルを開けません"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(data));
+  }
+}
+
+TEST(PaloTest, HelpNeedsNoDataFile) {
+  const Outcome run = Palo({"--data", "/nowhere/PALODT.MDB", "play", "--help"});
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_NE(run.out.find("palo play"), std::string::npos);
+}
+
+TEST(PaloTest, ImportThenExportGivesTheFileBackByteForByte) {
+  testing::TempDataFile file;
+  file.Close();
+  const std::string list = *registration::Utf8ToCp932(
+      "\"読み\",\"言葉\",\"品詞\",\"季語\"\r\n"
+      "\"いぬ\",\"犬\",\"名詞\",\"\"\r\n"
+      "\"さくら\",\"桜\",\"名詞\",\"春\"\r\n"
+      "\"りんご\",\"りんご\",\"名詞\",\"秋\"\r\n");
+  const auto in = file.dir() / "in.txt";
+  const auto out = file.dir() / "out.txt";
+  std::ofstream(in, std::ios::binary) << list;
+
+  const Outcome read = Palo({"--data", file.path(), "import", "--clear", in});
+  EXPECT_EQ(read.status, kExitOk) << read.err;
+  EXPECT_NE(read.out.find("読込みました\n" + in.string()), std::string::npos)
+      << read.out;
+  const Outcome saved = Palo({"--data", file.path(), "export", out});
+  EXPECT_EQ(saved.status, kExitOk) << saved.err;
+  EXPECT_EQ(ReadFile(out), list);
+}
+
+TEST(PaloTest, AFailedImportSaysWhyAndIsStatusOne) {
+  testing::TempDataFile file;
+  file.AddWord("犬", "いぬ", "名詞");
+  file.Close();
+  const auto in = file.dir() / "in.txt";
+  std::ofstream(in, std::ios::binary)
+      << *registration::Utf8ToCp932("\"言葉\"\r\n\"ねこ\"\r\n");
+  const Outcome run = Palo({"--data", file.path(), "import", "--clear", in});
+  EXPECT_EQ(run.status, kExitFailed);
+  EXPECT_NE(run.err.find("１レコード目に\"読み\"がありません"),
+            std::string::npos)
+      << run.err;
+  const Outcome missing =
+      Palo({"--data", file.path(), "import", file.dir() / "none.txt"});
+  EXPECT_EQ(missing.status, kExitFailed);
+  EXPECT_EQ(file.Reopen()->CountWords(), 1);
+}
+
+// A data file whose haiku settings compose from one word per segment.
+class PaloHaikuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store::Store& db = file.store();
+    for (const char* key : {"俳句１段落", "俳句２段落", "俳句３段落"}) {
+      db.AddSetting(key, "一語");
+    }
+    for (const char* key : {"俳句１季語", "俳句２季語", "俳句３季語"}) {
+      db.AddSetting(key, "(無視)");
+    }
+    for (const char* reading : {"ゆきだるま", "かたつむり", "はなびたいかい",
+                                "あさがおのはな", "さくらもち"}) {
+      file.AddWord(reading, reading, "名詞");
+    }
+    file.Close();
+  }
+  testing::TempDataFile file;
+};
+
+TEST_F(PaloHaikuTest, TheSameSeedGivesTheSameHaikuWithTheCountsItClaims) {
+  const Outcome first =
+      Palo({"--data", file.path(), "haiku", "--count", "4", "--seed", "11"});
+  const Outcome again =
+      Palo({"--data", file.path(), "haiku", "--count", "4", "--seed", "11"});
+  ASSERT_EQ(first.status, kExitOk) << first.out << first.err;
+  EXPECT_EQ(first.out, again.out);
+
+  const std::regex segment("  (.+)（(.+)、([0-9]+)音）");
+  int segments = 0;
+  std::istringstream lines(first.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, segment)) continue;
+    EXPECT_EQ(reading::CountSounds(m[2].str()), std::stoi(m[3].str())) << line;
+    EXPECT_EQ(std::stoi(m[3].str()), segments % 3 == 1 ? 7 : 5) << line;
+    ++segments;
+  }
+  EXPECT_EQ(segments, 12);
+  EXPECT_NE(first.out.find("ゆきだるま、"), std::string::npos) << first.out;
+}
+
+TEST_F(PaloHaikuTest, APoemThatCannotBeComposedIsTheApologyAndStatusOne) {
+  {
+    auto db = file.Reopen();
+    db->DeleteAllWords();
+  }
+  const Outcome run = Palo({"--data", file.path(), "haiku", "--seed", "1"});
+  EXPECT_EQ(run.status, kExitFailed);
+  EXPECT_NE(run.out.find("最初の５文字の言葉を思い付かない、詠めませんでした"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST(PaloPlayTest, AGameThroughStandardInputEndsWithTheLoserLineAndHistory) {
+  testing::TempDataFile file;
+  file.AddWord("こま", "こま", "名詞");
+  file.Close();
+  // ねこ on a line of its own, then the same writing; まくら with its
+  // writing after a blank. The computer knows no word for ら.
+  const Outcome run = Palo({"--data", file.path(), "play", "--seed", "2"},
+                           "ねこ\n\nまくら 枕\n");
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_NE(run.out.find("[読み] こま"), std::string::npos) << run.out;
+  const std::string loser = "思い付かない....  ぽりんの負け(;_;)\n";
+  ASSERT_GE(run.out.size(), loser.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - loser.size()), loser) << run.out;
+
+  auto db = file.Reopen();
+  const std::vector<store::HistoryRow> history = db->History();
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_EQ(history[0].reading, "ねこ");
+  EXPECT_EQ(history[1].reading, "こま");
+  EXPECT_EQ(history[2].word, "枕");
+  EXPECT_EQ(history[2].turn, 3);
+  // The player's words were learned, with no part of speech.
+  ASSERT_TRUE(db->FindWord("まくら", "枕"));
+  EXPECT_FALSE(db->FindWord("まくら", "枕")->part_of_speech);
+}
+
+TEST(PaloPlayTest, EndOfInputOrAnEmptyLineGivesUp) {
+  for (const char* input : {"", "\n", "ねこ\n\n   \n"}) {
+    SCOPED_TRACE(input);
+    testing::TempDataFile file;
+    file.AddWord("こま", "こま", "名詞");
+    file.Close();
+    const Outcome run =
+        Palo({"--data", file.path(), "play", "--seed", "1"}, input);
+    EXPECT_EQ(run.status, kExitOk);
+    const std::string loser = "ぱむの負け(^_^)v\n";
+    ASSERT_GE(run.out.size(), loser.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - loser.size()), loser) << run.out;
+  }
+}
+
+TEST(PaloPlayTest, AWordEndingInNLosesAsOnTheGameScreen) {
+  testing::TempDataFile file;
+  file.AddWord("こま", "こま", "名詞");
+  file.Close();
+  const Outcome run = Palo({"--data", file.path(), "play"}, "ミカン\n蜜柑\n");
+  EXPECT_NE(run.out.find("あ、「ん」で終わり　ぱむの負け(^_^)v"),
+            std::string::npos)
+      << run.out;
+  // The reading was normalised to hiragana before it was judged and kept.
+  EXPECT_TRUE(file.Reopen()->FindWord("みかん", "蜜柑"));
+}
+
+TEST(PaloStatsTest, CountsByHeadSoundsPartAndSeasonAndTheLearnedWords) {
+  testing::TempDataFile file;
+  file.AddWord("犬", "いぬ", "名詞");
+  file.AddWord("桜", "さくら", "名詞", "春");
+  file.AddWord("いか", "いか");
+  file.Close();
+  const Outcome run = Palo({"--data", file.path(), "stats"});
+  EXPECT_EQ(run.status, kExitOk);
+  for (const char* expected :
+       {"言葉: 3\n", "しりとりでおぼえた言葉（品詞なし）: 1\n", "  い 2\n",
+        "  さ 1\n", "  2音 2\n", "  3音 1\n", "  名詞 2\n", "  (なし) 1\n",
+        "  春 1\n"}) {
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
+  }
+}
+
+}  // namespace
+}  // namespace wadorimina::palo
