@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "reading/kana.h"
+#include "reading/romaji.h"
 #include "reading/utf8.h"
 #include "shiritori/tail.h"
 #include "store/word_records.h"
@@ -152,7 +153,7 @@ void ShiriGame::StartGame() {
 }
 
 void ShiriGame::TakeReading() {
-  const std::string typed = view_.BoxText(Box::kYourTalk);
+  const std::string typed = reading::FromRomaji(view_.BoxText(Box::kYourTalk));
   const std::string normal = reading::NormalizeReading(typed);
   if (normal.empty()) {
     view_.Beep();

@@ -345,6 +345,21 @@ TEST_F(GameTest, EnterInTheReadingBoxNormalises) {
   EXPECT_EQ(view.focus, Focus::kOk);
 }
 
+TEST_F(GameTest, EnterTurnsRomajiIntoHiraganaForBothBoxes) {
+  game.StartGame();
+  view.your_talk.text = "ringo";
+  game.TakeReading();
+  EXPECT_EQ(view.your_talk.text, "りんご");
+  EXPECT_EQ(view.your_word.text, "りんご");
+  EXPECT_EQ(view.beeps, 0);
+
+  // Half romaji is no reading: refused as before.
+  view.your_talk.text = "ringoりんご";
+  game.TakeReading();
+  EXPECT_EQ(view.your_talk.text, "ringoりんご");
+  EXPECT_EQ(view.beeps, 1);
+}
+
 TEST_F(GameTest, StartingAgainClearsTheHistory) {
   game.StartGame();
   Say("いぬ");
