@@ -46,7 +46,8 @@ std::optional<Segment> PickRandomWord(store::Store& store,
   if (!kid) return std::nullopt;
   std::optional<store::WordRow> row = store.FindWordByKid(*kid);
   if (!row) return std::nullopt;
-  return Segment{std::move(row->word), std::move(row->reading)};
+  return Segment{std::move(row->word), std::move(row->reading),
+                 row->season_word.value_or("")};
 }
 
 std::optional<Segment> ComposeSegment(store::Store& store,
@@ -82,8 +83,9 @@ std::optional<Segment> ComposeSegment(store::Store& store,
     if (!word) return std::nullopt;
     second = std::move(*word);
   }
-  return Segment{first.text + join + second.text,
-                 first.reading + join + second.reading};
+  return Segment{
+      first.text + join + second.text, first.reading + join + second.reading,
+      first.season_word.empty() ? second.season_word : first.season_word};
 }
 
 bool EndsWithParticle(const Method& method) {
@@ -115,9 +117,12 @@ int CountSeasonWords(std::string_view a, std::string_view b,
   return ignored == 0 && named == 1 ? -1 : named;
 }
 
-std::string HaikuTitle(const store::Settings& settings) {
-  const std::string w = FirstNamedSeasonWord(
-      settings.MaeKigo, settings.NakaKigo, settings.AtoKigo);
+std::string HaikuTitle(const store::Settings& settings,
+                       std::chrono::year_month_day today) {
+  const std::string w = ResolveSeasonChoice(
+      FirstNamedSeasonWord(settings.MaeKigo, settings.NakaKigo,
+                           settings.AtoKigo),
+      today);
   const int c =
       CountSeasonWords(settings.MaeKigo, settings.NakaKigo, settings.AtoKigo);
   if (c == -1) return settings.MyName + "の俳句(" + w + ")";
@@ -129,14 +134,15 @@ std::string HaikuTitle(const store::Settings& settings) {
 struct HaikuComposer::SegmentSpec {
   int sounds;
   const std::string& method_setting;
-  const std::string& season_choice;
+  std::string season_choice;
   std::string_view indent;
   std::string_view failure_line;
   std::string_view failure_clip;
 };
 
-HaikuComposer::HaikuComposer(shell::AppContext& app, HaikuView& view)
-    : app_(app), view_(view) {}
+HaikuComposer::HaikuComposer(shell::AppContext& app, HaikuView& view,
+                             Clock today)
+    : app_(app), view_(view), today_(std::move(today)) {}
 
 std::optional<Segment> HaikuComposer::ComposeWithAttempts(
     const SegmentSpec& spec, MethodQuery query, Method* method_used) {
@@ -165,21 +171,22 @@ void HaikuComposer::Fail(const SegmentSpec& spec, const std::string& clip) {
 
 void HaikuComposer::ComposeHaiku() {
   const store::Settings& s = app_.settings;
+  const std::chrono::year_month_day today = today_();
   const SegmentSpec first{5,
                           s.HaikuMae,
-                          s.MaeKigo,
+                          ResolveSeasonChoice(s.MaeKigo, today),
                           "  ",
                           "最初の５文字の言葉を思い付かない(;_;)",
                           "最初の５文字の言葉を思い付かない、詠めませんでした"};
   const SegmentSpec middle{7,
                            s.HaikuNaka,
-                           s.NakaKigo,
+                           ResolveSeasonChoice(s.NakaKigo, today),
                            "    ",
                            "次の７文字の言葉を思い付かない(;_;)",
                            "次の７文字の言葉を思い付かない、詠めませんでした"};
   const SegmentSpec last{5,
                          s.HaikuAto,
-                         s.AtoKigo,
+                         ResolveSeasonChoice(s.AtoKigo, today),
                          "      ",
                          "最後の５文字の言葉を思い付かない(;_;)",
                          "最後の５文字の言葉を思い付かない、詠めませんでした"};
@@ -220,6 +227,18 @@ void HaikuComposer::ComposeHaiku() {
   last_poem_ = {*seg1, *seg2, *seg3};
   last_clip_ = clip;
   app_.services->SetClipboardText(clip);
+
+  Poem poem{today, s.MyName, "", {}};
+  const Segment* segments[] = {&*seg1, &*seg2, &*seg3};
+  for (std::size_t i = 0; i < 3; ++i) {
+    poem.lines[i] = {segments[i]->text, segments[i]->reading};
+    if (poem.season.empty()) poem.season = segments[i]->season_word;
+  }
+  // A poem without a season word still gets the picture of its day.
+  if (poem.season.empty()) poem.season = SeasonOf(today);
+  AppendToNotebook(NotebookPath(app_.data.DataFilePath), poem);
+  last_poem_ = std::move(poem);
+
   view_.FocusStart();
   ShowLine("");
   ShowLine("「はいく」ボタンを押したらもう一句詠みます");
@@ -235,7 +254,7 @@ void HaikuComposer::StartHaikuScreen() {
 }
 
 void HaikuComposer::ShowHaikuTitle() {
-  view_.SetTitle(HaikuTitle(app_.settings));
+  view_.SetTitle(HaikuTitle(app_.settings, today_()));
 }
 
 void HaikuComposer::ShowLine(const std::string& text) {

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "haiku/notebook.h"
+#include "haiku/season.h"
 #include "shell/app_context.h"
 #include "shell/app_state.h"
 #include "store/store.h"
@@ -31,10 +35,12 @@ using Method = std::optional<std::string>;
 // with or without the restriction to the 助詞入り rows.
 enum class MethodQuery { kFirst, kMiddle, kLast, kLastWithParticle };
 
-// A composed segment, or one drawn word: its writing and its reading.
+// A composed segment, or one drawn word: its writing and its reading, and
+// the first season word its words carry ("" when none does).
 struct Segment {
   std::string text;
   std::string reading;
+  std::string season_word;
 };
 
 // The setting itself unless it is 適当; otherwise one concrete method of the
@@ -66,8 +72,10 @@ std::string FirstNamedSeasonWord(std::string_view a, std::string_view b,
 // number of named season words.
 int CountSeasonWords(std::string_view a, std::string_view b,
                      std::string_view c);
-// The haiku screen's title for these settings.
-std::string HaikuTitle(const store::Settings& settings);
+// The haiku screen's title for these settings; 今の季節 is named as the
+// season of today.
+std::string HaikuTitle(const store::Settings& settings,
+                       std::chrono::year_month_day today);
 
 // What the composer shows; the haiku screen implements it.
 class HaikuView {
@@ -82,10 +90,13 @@ class HaikuView {
 
 // The haiku screen's state (LineCount and the twenty labels) and the steps
 // that change it. Reads the settings, the data file, the generator and the
-// clipboard service from the run's context each time it is used.
+// clipboard service from the run's context each time it is used. Every poem
+// composed goes into the notebook beside the data file.
 class HaikuComposer {
  public:
-  HaikuComposer(shell::AppContext& app, HaikuView& view);
+  using Clock = std::function<std::chrono::year_month_day()>;
+  HaikuComposer(shell::AppContext& app, HaikuView& view,
+                Clock today = LocalToday);
 
   void ComposeHaiku();
   void StartHaikuScreen();
@@ -101,6 +112,8 @@ class HaikuComposer {
   std::int64_t LineCount() const { return line_count_; }
   const std::string& Word(int row) const { return words_[row]; }
   const std::string& Talk(int row) const { return talks_[row]; }
+  // The last poem composed in this run, for its card.
+  const std::optional<Poem>& LastPoem() const { return last_poem_; }
 
  private:
   struct SegmentSpec;
@@ -112,6 +125,8 @@ class HaikuComposer {
 
   shell::AppContext& app_;
   HaikuView& view_;
+  Clock today_;
+  std::optional<Poem> last_poem_;
   std::int64_t line_count_ = 0;
   std::array<std::string, kRowCount> words_;
   std::array<std::string, kRowCount> talks_;

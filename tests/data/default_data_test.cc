@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "haiku/season.h"
 #include "reading/kana.h"
 #include "reading/utf8.h"
 #include "store/settings.h"
@@ -81,10 +83,21 @@ class DefaultDataFile : public ::testing::Test {
     return values;
   }
 
+  // 今の季節 stands for every season a day of the year can have.
   static std::vector<std::string> NamedSeasons() {
     std::vector<std::string> seasons;
     for (const auto& s : List(ListTable::kSeasonChoices)) {
-      if (s != "(無視)" && s != "(なし)") seasons.push_back(s);
+      if (s == haiku::kTodaysSeason) {
+        using namespace std::chrono;
+        std::set<std::string> of_days;
+        for (sys_days d{2026y / 1 / 1}; d < sys_days{2027y / 1 / 1};
+             d += days{1}) {
+          of_days.insert(haiku::SeasonOf(d));
+        }
+        seasons.insert(seasons.end(), of_days.begin(), of_days.end());
+      } else if (s != "(無視)" && s != "(なし)") {
+        seasons.push_back(s);
+      }
     }
     return seasons;
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 
 namespace wadorimina::haiku {
 namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::year_month_day;
 
 using store::Text;
 
@@ -85,7 +89,8 @@ class ComposerTest : public ::testing::Test {
   shell::ScriptedServices services;
   RecordingView view;
   shell::AppContext app;
-  HaikuComposer composer{app, view};
+  std::chrono::year_month_day today = 2026y / 12 / 20;
+  HaikuComposer composer{app, view, [this] { return today; }};
 };
 
 struct SegmentCase {
@@ -216,7 +221,7 @@ TEST(SeasonWordCountTest, CountsFirstNamedAndTitle) {
     s.MaeKigo = c.a;
     s.NakaKigo = c.b;
     s.AtoKigo = c.c;
-    EXPECT_EQ(HaikuTitle(s), c.title);
+    EXPECT_EQ(HaikuTitle(s, 2026y / 12 / 20), c.title);
   }
 }
 
@@ -499,6 +504,82 @@ TEST_F(ComposerTest, RandomWithOnlyTheRandomRowFallsBackToOneWord) {
   composer.StartHaikuScreen();
   composer.ComposeHaiku();
   EXPECT_EQ(services.clipboard.back(), "雪だるま、誕生日会、雪だるま");
+}
+
+TEST_F(ComposerTest, TodaysSeasonIsTheSeasonOfTheDayAPoemIsComposed) {
+  Word("雪だるま", "ゆきだるま", "名詞", "冬");
+  Word("桜餅", "さくらもち", "名詞", "春");
+  Word("お正月", "おしょうがつ", "名詞", "新年");
+  Word("誕生日会", "たんじょうびかい");
+  Word("チョコレート", "ちょこれーと");
+  app.settings.MaeKigo = "今の季節";
+  app.settings.NakaKigo = "(なし)";
+  app.settings.AtoKigo = "(なし)";
+  today = 2026y / 1 / 7;
+  composer.StartHaikuScreen();
+  EXPECT_EQ(view.title, "ぽりんの俳句(新年)");
+  composer.ComposeHaiku();
+  EXPECT_EQ(services.clipboard.back(), "お正月、誕生日会、チョコレート");
+  // The screen was prepared on another day: the poem follows today.
+  for (const auto& [day, word] :
+       {std::pair{2026y / 2 / 3, "雪だるま、"}, {2026y / 2 / 4, "桜餅、"}}) {
+    today = day;
+    composer.ComposeHaiku();
+    EXPECT_EQ(services.clipboard.back().rfind(word, 0), 0u)
+        << services.clipboard.back();
+  }
+}
+
+TEST_F(ComposerTest, EveryPoemGoesIntoTheNotebookAndOutlivesTheRun) {
+  Word("雪だるま", "ゆきだるま", "名詞", "冬");
+  Word("誕生日会", "たんじょうびかい");
+  composer.ComposeHaiku();
+  app.settings.MyName = "たま";
+  today = 2027y / 1 / 2;
+  composer.ComposeHaiku();
+  app.settings.HaikuNaka = "3";  // no word of 3 sounds: not a poem
+  composer.ComposeHaiku();
+
+  // The next run reads the notebook from the same folder.
+  const std::vector<Poem> poems =
+      ReadNotebook(NotebookPath(app.data.DataFilePath));
+  ASSERT_EQ(poems.size(), 2u);
+  EXPECT_EQ(poems[0].date, 2027y / 1 / 2);
+  EXPECT_EQ(poems[0].poet, "たま");
+  EXPECT_EQ(poems[1].date, 2026y / 12 / 20);
+  EXPECT_EQ(poems[1].poet, "ぽりん");
+  for (const Poem& poem : poems) {
+    EXPECT_EQ(poem.season, "冬");  // the season word of 雪だるま
+    EXPECT_EQ(poem.lines[0].text, "雪だるま");
+    EXPECT_EQ(poem.lines[0].reading, "ゆきだるま");
+    EXPECT_EQ(poem.lines[1].text, "誕生日会");
+    EXPECT_EQ(poem.lines[1].reading, "たんじょうびかい");
+    EXPECT_EQ(poem.lines[2].text, "雪だるま");
+  }
+  ASSERT_TRUE(composer.LastPoem());
+  EXPECT_EQ(composer.LastPoem()->poet, "たま");
+}
+
+TEST_F(ComposerTest, PoemWithoutSeasonWordTakesTheSeasonOfItsDay) {
+  Word("チョコレート", "ちょこれーと");
+  Word("誕生日会", "たんじょうびかい");
+  today = 2026y / 8 / 8;
+  composer.ComposeHaiku();
+  ASSERT_TRUE(composer.LastPoem());
+  EXPECT_EQ(composer.LastPoem()->season, "秋");
+}
+
+TEST_F(ComposerTest, ANotebookThatCannotBeWrittenDoesNotStopThePoem) {
+  Word("雪だるま", "ゆきだるま");
+  Word("誕生日会", "たんじょうびかい");
+  // A folder where the notebook file should be: the append fails.
+  std::filesystem::create_directory(NotebookPath(app.data.DataFilePath));
+  composer.StartHaikuScreen();
+  composer.ComposeHaiku();
+  EXPECT_EQ(view.words[7], "お粗末さま m(_ _)m");
+  EXPECT_EQ(view.words[9], "「はいく」ボタンを押したらもう一句詠みます");
+  EXPECT_EQ(services.clipboard.back(), "雪だるま、誕生日会、雪だるま");
+  EXPECT_TRUE(composer.LastPoem());
 }
 
 }  // namespace
