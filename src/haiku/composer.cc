@@ -193,6 +193,7 @@ void HaikuComposer::ComposeHaiku() {
 
   last_poem_.clear();
   last_clip_.clear();
+  kept_poem_.reset();
   ShowLine("");
   ShowLine("では一句....");
 
@@ -229,15 +230,13 @@ void HaikuComposer::ComposeHaiku() {
   app_.services->SetClipboardText(clip);
 
   Poem poem{today, s.MyName, "", {}};
-  const Segment* segments[] = {&*seg1, &*seg2, &*seg3};
   for (std::size_t i = 0; i < 3; ++i) {
-    poem.lines[i] = {segments[i]->text, segments[i]->reading};
-    if (poem.season.empty()) poem.season = segments[i]->season_word;
+    poem.lines[i] = {last_poem_[i].text, last_poem_[i].reading};
+    if (poem.season.empty()) poem.season = last_poem_[i].season_word;
   }
   // A poem without a season word still gets the picture of its day.
   if (poem.season.empty()) poem.season = SeasonOf(today);
-  AppendToNotebook(NotebookPath(app_.data.DataFilePath), poem);
-  last_poem_ = std::move(poem);
+  kept_poem_ = std::move(poem);
 
   view_.FocusStart();
   ShowLine("");

@@ -75,7 +75,7 @@ int CountSeasonWords(std::string_view a, std::string_view b,
 // The haiku screen's title for these settings; 今の季節 is named as the
 // season of today.
 std::string HaikuTitle(const store::Settings& settings,
-                       std::chrono::year_month_day today);
+                       std::chrono::year_month_day today = LocalToday());
 
 // What the composer shows; the haiku screen implements it.
 class HaikuView {
@@ -90,8 +90,7 @@ class HaikuView {
 
 // The haiku screen's state (LineCount and the twenty labels) and the steps
 // that change it. Reads the settings, the data file, the generator and the
-// clipboard service from the run's context each time it is used. Every poem
-// composed goes into the notebook beside the data file.
+// clipboard service from the run's context each time it is used.
 class HaikuComposer {
  public:
   using Clock = std::function<std::chrono::year_month_day()>;
@@ -112,8 +111,9 @@ class HaikuComposer {
   std::int64_t LineCount() const { return line_count_; }
   const std::string& Word(int row) const { return words_[row]; }
   const std::string& Talk(int row) const { return talks_[row]; }
-  // The last poem composed in this run, for its card.
-  const std::optional<Poem>& LastPoem() const { return last_poem_; }
+  // The last ComposeHaiku's poem as the notebook and its card keep it;
+  // nullopt when it failed.
+  const std::optional<Poem>& KeptPoem() const { return kept_poem_; }
 
  private:
   struct SegmentSpec;
@@ -126,7 +126,7 @@ class HaikuComposer {
   shell::AppContext& app_;
   HaikuView& view_;
   Clock today_;
-  std::optional<Poem> last_poem_;
+  std::optional<Poem> kept_poem_;
   std::int64_t line_count_ = 0;
   std::array<std::string, kRowCount> words_;
   std::array<std::string, kRowCount> talks_;

@@ -178,6 +178,11 @@ void HaikuScreen::EndClicked() {
 void HaikuScreen::ComposeWithBusyPointer() {
   shell::BusyPointer busy(*app_.services);
   composer_.ComposeHaiku();
+  // The poem is already shown and on the clipboard: a notebook that cannot
+  // be written loses only its copy.
+  if (const auto& poem = composer_.KeptPoem()) {
+    AppendToNotebook(NotebookPath(app_.data.DataFilePath), *poem);
+  }
 }
 
 void HaikuScreen::ReturnToMenu() {

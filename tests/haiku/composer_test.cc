@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -530,34 +529,24 @@ TEST_F(ComposerTest, TodaysSeasonIsTheSeasonOfTheDayAPoemIsComposed) {
   }
 }
 
-TEST_F(ComposerTest, EveryPoemGoesIntoTheNotebookAndOutlivesTheRun) {
+TEST_F(ComposerTest, KeptPoemHasItsDayPoetSeasonAndReadings) {
   Word("雪だるま", "ゆきだるま", "名詞", "冬");
   Word("誕生日会", "たんじょうびかい");
   composer.ComposeHaiku();
-  app.settings.MyName = "たま";
-  today = 2027y / 1 / 2;
-  composer.ComposeHaiku();
-  app.settings.HaikuNaka = "3";  // no word of 3 sounds: not a poem
-  composer.ComposeHaiku();
+  ASSERT_TRUE(composer.KeptPoem());
+  const Poem& poem = *composer.KeptPoem();
+  EXPECT_EQ(poem.date, 2026y / 12 / 20);
+  EXPECT_EQ(poem.poet, "ぽりん");
+  EXPECT_EQ(poem.season, "冬");  // the season word of 雪だるま
+  EXPECT_EQ(poem.lines[0].text, "雪だるま");
+  EXPECT_EQ(poem.lines[0].reading, "ゆきだるま");
+  EXPECT_EQ(poem.lines[1].text, "誕生日会");
+  EXPECT_EQ(poem.lines[1].reading, "たんじょうびかい");
+  EXPECT_EQ(poem.lines[2].text, "雪だるま");
 
-  // The next run reads the notebook from the same folder.
-  const std::vector<Poem> poems =
-      ReadNotebook(NotebookPath(app.data.DataFilePath));
-  ASSERT_EQ(poems.size(), 2u);
-  EXPECT_EQ(poems[0].date, 2027y / 1 / 2);
-  EXPECT_EQ(poems[0].poet, "たま");
-  EXPECT_EQ(poems[1].date, 2026y / 12 / 20);
-  EXPECT_EQ(poems[1].poet, "ぽりん");
-  for (const Poem& poem : poems) {
-    EXPECT_EQ(poem.season, "冬");  // the season word of 雪だるま
-    EXPECT_EQ(poem.lines[0].text, "雪だるま");
-    EXPECT_EQ(poem.lines[0].reading, "ゆきだるま");
-    EXPECT_EQ(poem.lines[1].text, "誕生日会");
-    EXPECT_EQ(poem.lines[1].reading, "たんじょうびかい");
-    EXPECT_EQ(poem.lines[2].text, "雪だるま");
-  }
-  ASSERT_TRUE(composer.LastPoem());
-  EXPECT_EQ(composer.LastPoem()->poet, "たま");
+  app.settings.HaikuNaka = "3";  // no word of 3 sounds: no poem to keep
+  composer.ComposeHaiku();
+  EXPECT_FALSE(composer.KeptPoem());
 }
 
 TEST_F(ComposerTest, PoemWithoutSeasonWordTakesTheSeasonOfItsDay) {
@@ -565,21 +554,8 @@ TEST_F(ComposerTest, PoemWithoutSeasonWordTakesTheSeasonOfItsDay) {
   Word("誕生日会", "たんじょうびかい");
   today = 2026y / 8 / 8;
   composer.ComposeHaiku();
-  ASSERT_TRUE(composer.LastPoem());
-  EXPECT_EQ(composer.LastPoem()->season, "秋");
-}
-
-TEST_F(ComposerTest, ANotebookThatCannotBeWrittenDoesNotStopThePoem) {
-  Word("雪だるま", "ゆきだるま");
-  Word("誕生日会", "たんじょうびかい");
-  // A folder where the notebook file should be: the append fails.
-  std::filesystem::create_directory(NotebookPath(app.data.DataFilePath));
-  composer.StartHaikuScreen();
-  composer.ComposeHaiku();
-  EXPECT_EQ(view.words[7], "お粗末さま m(_ _)m");
-  EXPECT_EQ(view.words[9], "「はいく」ボタンを押したらもう一句詠みます");
-  EXPECT_EQ(services.clipboard.back(), "雪だるま、誕生日会、雪だるま");
-  EXPECT_TRUE(composer.LastPoem());
+  ASSERT_TRUE(composer.KeptPoem());
+  EXPECT_EQ(composer.KeptPoem()->season, "秋");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <filesystem>
 #include <memory>
 
 #include "haiku/haiku_screens.h"
@@ -151,6 +152,47 @@ TEST_F(HaikuScreensTest, HaikuButtonComposesUnderTheBusyPointer) {
   EXPECT_EQ(Text(kHaikuForm, "lblMyTalk(5)"), "    たんじょうびかい");
   EXPECT_EQ(Text(kHaikuForm, "lblMyWord(9)"),
             "「はいく」ボタンを押したらもう一句詠みます");
+}
+
+TEST_F(HaikuScreensTest, EveryPoemIsKeptInTheNotebookOverRestarts) {
+  const std::string notebook = NotebookPath(app.data.DataFilePath);
+  OpenFromMenu(kHaikuForm);
+  Click(kHaikuForm, "cmdStart");
+  services.answers = {shell::kIdNo};  // やめる, いいえ: one more poem
+  Click(kHaikuForm, "cmdEnd");
+  app.settings.HaikuNaka = "3";  // no word of 3 sounds: not a poem
+  Click(kHaikuForm, "cmdStart");
+  ASSERT_EQ(ReadNotebook(notebook).size(), 2u);
+
+  // Another run on the same data file adds to the same notebook.
+  runtime.reset();
+  app.settings.HaikuNaka = "一語";
+  runtime = std::make_unique<shell::ScreenRuntime>(app);
+  runtime->Register(kHaikuForm,
+                    [](shell::AppContext& a) { return new HaikuScreen(a); });
+  runtime->Show(kHaikuForm);
+  Click(kHaikuForm, "cmdStart");
+  const auto poems = ReadNotebook(notebook);
+  ASSERT_EQ(poems.size(), 3u);
+  for (const Poem& poem : poems) {
+    EXPECT_EQ(poem.poet, "ぽりん");
+    EXPECT_EQ(poem.lines[1].text, "誕生日会");
+    EXPECT_EQ(poem.lines[1].reading, "たんじょうびかい");
+  }
+}
+
+TEST_F(HaikuScreensTest, ANotebookThatCannotBeWrittenDoesNotStopThePoem) {
+  // A folder where the notebook file should be: every append fails.
+  std::filesystem::create_directory(NotebookPath(app.data.DataFilePath));
+  OpenFromMenu(kHaikuForm);
+  Click(kHaikuForm, "cmdStart");
+  Click(kHaikuForm, "cmdStart");
+  EXPECT_EQ(services.clipboard,
+            (std::vector<std::string>{"雪だるま、誕生日会、雪だるま",
+                                      "雪だるま、誕生日会、雪だるま"}));
+  EXPECT_EQ(Text(kHaikuForm, "lblMyWord(9)"),
+            "「はいく」ボタンを押したらもう一句詠みます");
+  EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(HaikuScreensTest, EndQuestionYesReturnsToTheMenuNoComposesAgain) {
