@@ -7,7 +7,6 @@
 #include "shell/look.h"
 #include "shell/qt_services.h"
 #include "shell/screen.h"
-#include "shell/startup.h"
 
 int main(int argc, char** argv) {
   using namespace wadorimina;
@@ -23,9 +22,9 @@ int main(int argc, char** argv) {
   services.SetParentProvider(
       [&screens]() -> QWidget* { return screens.Active(); });
   app.EndProcess = [](int status) { QCoreApplication::exit(status); };
-  app::RegisterScreens(screens, app);
+  app::RegisterScreens(screens);
 
-  if (const int status = shell::Main(app, QDir::currentPath().toStdString())) {
+  if (const int status = app::Main(app, QDir::currentPath().toStdString())) {
     return status;
   }
   return qapp.exec();

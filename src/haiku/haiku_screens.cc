@@ -10,10 +10,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/look.h"
+#include "shell/kit.h"
 #include "store/settings.h"
 
 namespace wadorimina::haiku {
+
+using shell::Indexed;
+using shell::NewButton;
+using shell::NewLabel;
+using shell::Q;
+using shell::S;
 
 const char* const kEndQuestion =
     "え、もう終わり(;_;)\r本当に終わるなら「はい」\r"
@@ -33,9 +39,8 @@ namespace {
 constexpr int kWordCells = 44;
 constexpr int kTalkCells = 30;
 constexpr double kColumnPoints = 11.0;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Q(const char* text) { return QString::fromUtf8(text); }
+constexpr int kButtonWidth = 96;
+constexpr int kListWidth = 130;
 
 QFont ColumnFont() {
   QFont font(QString::fromUtf8(kColumnFontFamily));
@@ -43,25 +48,6 @@ QFont ColumnFont() {
   font.setFixedPitch(true);
   font.setPointSizeF(kColumnPoints);
   return font;
-}
-
-QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
-  auto* button = new QPushButton(Q(text), parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  button->setFont(shell::ButtonFont());
-  button->setMinimumWidth(96);
-  return button;
-}
-
-QString Indexed(const char* name, int i) {
-  return QString::fromLatin1("%1(%2)").arg(QLatin1String(name)).arg(i);
 }
 
 }  // namespace
@@ -75,16 +61,11 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
   layout->setContentsMargins(18, 14, 18, 14);
   layout->setSpacing(10);
 
-  lblTitle = NewLabel(this, "lblTitle", Q("俳句（川柳）"));
-  shell::MakeTitle(lblTitle);
+  lblTitle = shell::NewTitle(this, Q("俳句（川柳）"));
   layout->addWidget(lblTitle);
 
   // The poem sits on a sheet of paper.
-  auto* sheet = new QFrame(this);
-  sheet->setObjectName("fraSheet");
-  sheet->setStyleSheet(QStringLiteral(
-      "#fraSheet { background: #FFFFFF; border: 2px solid #F3C27E;"
-      " border-radius: 12px; }"));
+  QFrame* sheet = shell::NewSheet(this, "fraSheet");
   auto* rows = new QGridLayout(sheet);
   rows->setContentsMargins(16, 10, 16, 10);
   rows->setHorizontalSpacing(18);
@@ -97,14 +78,11 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
     lblMyTalk[i] = NewLabel(sheet, Indexed("lblMyTalk", i), {});
     for (QLabel* label : {lblMyWord[i], lblMyTalk[i]}) {
       label->setFont(font);
-      label->setTextFormat(Qt::PlainText);
       label->setFixedHeight(metrics.height() + 6);
     }
     lblMyWord[i]->setFixedWidth(cell * kWordCells);
     lblMyTalk[i]->setFixedWidth(cell * kTalkCells);
-    QPalette talk = lblMyTalk[i]->palette();
-    talk.setColor(QPalette::WindowText, QColor(0x3B, 0x7D, 0xA8));  // soft blue
-    lblMyTalk[i]->setPalette(talk);
+    shell::SetInk(lblMyTalk[i], shell::kQuietInk);
     rows->addWidget(lblMyWord[i], i, 0);
     rows->addWidget(lblMyTalk[i], i, 1);
   }
@@ -112,9 +90,9 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
-  cmdRule = NewButton(this, "cmdRule", "ルール");
-  cmdStart = NewButton(this, "cmdStart", "はいく");
-  cmdEnd = NewButton(this, "cmdEnd", "やめる");
+  cmdRule = NewButton(this, "cmdRule", Q("ルール"), kButtonWidth);
+  cmdStart = NewButton(this, "cmdStart", Q("はいく"), kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("やめる"), kButtonWidth);
   buttons->addWidget(cmdRule);
   buttons->addStretch(1);
   buttons->addWidget(cmdStart);
@@ -124,9 +102,10 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
 
   // A child's first key press should compose, not open the rules.
   cmdStart->setFocus();
-  connect(cmdStart, &QPushButton::clicked, this, [this] { StartClicked(); });
-  connect(cmdRule, &QPushButton::clicked, this, [this] { RuleClicked(); });
-  connect(cmdEnd, &QPushButton::clicked, this, [this] { EndClicked(); });
+  connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
+  connect(cmdRule, &QPushButton::clicked, this, [this] { cmdRule_Click(); });
+  connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+  SetLeaveButton(cmdEnd);
 
   shell::ApplyScreenLook(this);
   adjustSize();
@@ -159,11 +138,11 @@ void HaikuScreen::OnUnload() {
   ReturnToMenu();
 }
 
-void HaikuScreen::StartClicked() { ComposeWithBusyPointer(); }
+void HaikuScreen::cmdStart_Click() { ComposeWithBusyPointer(); }
 
-void HaikuScreen::RuleClicked() { app_.screens->Show(kHaikuRuleForm); }
+void HaikuScreen::cmdRule_Click() { app_.screens->Show(kHaikuRuleForm); }
 
-void HaikuScreen::EndClicked() {
+void HaikuScreen::cmdEnd_Click() {
   const int answer =
       app_.services->MsgBox(kEndQuestion, shell::kMbYesNo + shell::kMbQuestion);
   if (answer == shell::kIdYes) {
@@ -185,10 +164,7 @@ void HaikuScreen::ComposeWithBusyPointer() {
   }
 }
 
-void HaikuScreen::ReturnToMenu() {
-  if (app_.flags.ShuttingDown) return;
-  if (!app_.screens->IsVisible(kMenuForm)) app_.screens->Show(kMenuForm);
-}
+void HaikuScreen::ReturnToMenu() { ShowMenuAgain(); }
 
 // --- frmHaikuRule ---
 
@@ -198,8 +174,7 @@ HaikuRuleScreen::HaikuRuleScreen(shell::AppContext& app)
   layout->setContentsMargins(20, 14, 20, 14);
   layout->setSpacing(12);
 
-  lblTitle = NewLabel(this, "lblTitle", Q("はいくの作り方"));
-  shell::MakeTitle(lblTitle);
+  lblTitle = shell::NewTitle(this, Q("はいくの作り方"));
   layout->addWidget(lblTitle);
 
   auto* grid = new QGridLayout;
@@ -224,17 +199,16 @@ HaikuRuleScreen::HaikuRuleScreen(shell::AppContext& app)
   };
   int r = 0;
   for (const Row& row : rows) {
-    grid->addWidget(NewLabel(this, row.label_name, Q(row.label)), r, 0);
-    row.method->box = new QComboBox(this);
-    row.method->box->setObjectName(row.method_name);
-    row.method->box->setMinimumWidth(130);
+    QLabel* label = NewLabel(this, row.label_name, Q(row.label));
+    grid->addWidget(label, r, 0);
+    row.method->box = shell::NewList(this, row.method_name, label);
+    row.method->box->setMinimumWidth(kListWidth);
     grid->addWidget(row.method->box, r, 1);
-    auto* kigo = NewLabel(this, row.kigo_label_name, Q("季語"));
+    QLabel* kigo = NewLabel(this, row.kigo_label_name, Q("季語"));
     kigo->setContentsMargins(12, 0, 0, 0);
     grid->addWidget(kigo, r, 2);
-    row.kigo->box = new QComboBox(this);
-    row.kigo->box->setObjectName(row.kigo_name);
-    row.kigo->box->setMinimumWidth(130);
+    row.kigo->box = shell::NewList(this, row.kigo_name, kigo);
+    row.kigo->box->setMinimumWidth(kListWidth);
     grid->addWidget(row.kigo->box, r, 3);
     ++r;
   }
@@ -245,7 +219,6 @@ HaikuRuleScreen::HaikuRuleScreen(shell::AppContext& app)
   for (int i = 0; i < 4; ++i) {
     lblGuidance[i] =
         NewLabel(this, Indexed("lblGuidance", i), Q(kGuidanceLines[i]));
-    lblGuidance[i]->setTextFormat(Qt::PlainText);
     guidance->addWidget(lblGuidance[i]);
   }
   layout->addLayout(guidance);
@@ -253,14 +226,15 @@ HaikuRuleScreen::HaikuRuleScreen(shell::AppContext& app)
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
   buttons->addStretch(1);
-  cmdOK = NewButton(this, "cmdOK", "決める");
-  cmdEnd = NewButton(this, "cmdEnd", "やめた");
+  cmdOK = NewButton(this, "cmdOK", Q("決める"), kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("やめた"), kButtonWidth);
   buttons->addWidget(cmdOK);
   buttons->addWidget(cmdEnd);
   layout->addLayout(buttons);
 
-  connect(cmdOK, &QPushButton::clicked, this, [this] { OkClicked(); });
-  connect(cmdEnd, &QPushButton::clicked, this, [this] { EndClicked(); });
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+  SetLeaveButton(cmdEnd);
 
   shell::ApplyScreenLook(this);
   adjustSize();
@@ -304,7 +278,7 @@ std::string HaikuRuleScreen::TextOf(const List& list) {
   return list.box->currentText().toStdString();
 }
 
-void HaikuRuleScreen::OkClicked() {
+void HaikuRuleScreen::cmdOK_Click() {
   const int c = CountSeasonWords(TextOf(cmbMaeKigo), TextOf(cmbNakaKigo),
                                  TextOf(cmbAtoKigo));
   if (c > 1) {
@@ -328,17 +302,18 @@ void HaikuRuleScreen::OkClicked() {
   hide();
 }
 
-void HaikuRuleScreen::EndClicked() {
+void HaikuRuleScreen::cmdEnd_Click() {
   ReturnToMenu();
   hide();
 }
 
-void HaikuRuleScreen::ReturnToMenu() {
-  if (app_.flags.ShuttingDown) return;
-  if (!app_.screens->IsVisible(kMenuForm) &&
-      !app_.screens->IsVisible(kHaikuForm)) {
-    app_.screens->Show(kMenuForm);
-  }
+void HaikuRuleScreen::ReturnToMenu() { ShowMenuAgain({}, kHaikuForm); }
+
+void RegisterScreens(shell::ScreenRuntime& screens) {
+  screens.Register(kHaikuForm,
+                   [](shell::AppContext& a) { return new HaikuScreen(a); });
+  screens.Register(kHaikuRuleForm,
+                   [](shell::AppContext& a) { return new HaikuRuleScreen(a); });
 }
 
 }  // namespace wadorimina::haiku

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "haiku/composer.h"
+#include "shell/form_names.h"
 #include "shell/screen.h"
 
 class QComboBox;
@@ -15,9 +16,8 @@ class QPushButton;
 
 namespace wadorimina::haiku {
 
-inline constexpr const char* kHaikuForm = "frmHaiku";
-inline constexpr const char* kHaikuRuleForm = "frmHaikuRule";
-inline constexpr const char* kMenuForm = "frmMenu";
+using shell::kHaikuForm;
+using shell::kHaikuRuleForm;
 
 // The fixed-pitch face of the two columns: their indents are blanks.
 inline constexpr const char* kColumnFontFamily = "Noto Sans Mono CJK JP";
@@ -43,9 +43,9 @@ class HaikuScreen : public shell::Screen, public HaikuView {
   void OnUnload() override;
 
  private:
-  void StartClicked();
-  void RuleClicked();
-  void EndClicked();
+  void cmdStart_Click();
+  void cmdRule_Click();
+  void cmdEnd_Click();
   void ComposeWithBusyPointer();
   void ReturnToMenu();
 
@@ -74,8 +74,8 @@ class HaikuRuleScreen : public shell::Screen {
     QComboBox* box = nullptr;
     std::vector<QString> rows;  // from the data file, in 表示順 order
   };
-  void OkClicked();
-  void EndClicked();
+  void cmdOK_Click();
+  void cmdEnd_Click();
   void ReturnToMenu();
   static void Select(List& list, const std::string& value);
   static std::string TextOf(const List& list);
@@ -86,6 +86,9 @@ class HaikuRuleScreen : public shell::Screen {
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdEnd = nullptr;
 };
+
+// Registers frmHaiku and frmHaikuRule.
+void RegisterScreens(shell::ScreenRuntime& screens);
 
 // The haiku screen's end question, with its two carriage returns.
 extern const char* const kEndQuestion;

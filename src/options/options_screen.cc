@@ -18,49 +18,34 @@
 
 #include "options/data_file_switch.h"
 #include "shell/frm_start.h"
-#include "shell/look.h"
+#include "shell/kit.h"
 #include "shell/services.h"
 #include "store/settings.h"
 
 namespace wadorimina::options {
 
+using shell::kHaikuRuleForm;
+using shell::kMenuForm;
+using shell::kSameWordForm;
+using shell::kStartForm;
+using shell::kTorokuForm;
+using shell::NewButton;
+using shell::NewLabel;
+using shell::Q;
+using shell::S;
+
 namespace {
 
-constexpr const char* kStartForm = "frmStart";
-constexpr const char* kMenuForm = "frmMenu";
-constexpr const char* kHaikuRuleForm = "frmHaikuRule";
-constexpr const char* kTorokuForm = "frmToroku";
-constexpr const char* kSameWordForm = "frmSameWord";
 constexpr const char* kInitialFileName = "PALODT.MDB";
 
 constexpr int kNameBoxWidth = 220;
 constexpr int kDataFileWidth = 420;
+constexpr int kButtonWidth = 96;
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
-  auto* label = new QLabel(Q(text), parent);
-  label->setObjectName(name);
-  label->setFont(shell::LabelFont());
-  return label;
-}
-
-QLineEdit* MakeNameBox(QWidget* parent, const char* name) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(name);
-  box->setFont(shell::LabelFont());
+QLineEdit* NewNameBox(QWidget* parent, const char* name, QLabel* caption) {
+  QLineEdit* box = shell::NewBox(parent, name, caption);
   box->setFixedWidth(kNameBoxWidth);
   return box;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
-  auto* button = new QPushButton(Q(text), parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  button->setFont(shell::ButtonFont());
-  button->setMinimumWidth(96);
-  return button;
 }
 
 // The picture of the button without caption: an open folder.
@@ -118,43 +103,35 @@ class PathLabel : public QLabel {
 
 OptionScreen::OptionScreen(shell::AppContext& app)
     : Screen(app, kOptionForm, Q("ワドリミナ　（オプション）")) {
-  lblTitle = new QLabel(Q("オプション"), this);
-  lblTitle->setObjectName("lblTitle");
-  shell::MakeTitle(lblTitle);
-  lblGuide = MakeLabel(this, "lblGuide",
-                       "ぼく（わたし）と、きみ（あなた）の名前を決める");
+  lblTitle = shell::NewTitle(this, Q("オプション"));
+  lblGuide = NewLabel(this, "lblGuide",
+                      Q("ぼく（わたし）と、きみ（あなた）の名前を決める"));
 
-  lblMyName = MakeLabel(this, "lblMyName", "ぼく（わたし）");
-  txtMyName = MakeNameBox(this, "txtMyName");
-  lblYourName = MakeLabel(this, "lblYourName", "きみ（あなた）");
-  txtYourName = MakeNameBox(this, "txtYourName");
-  lblStartForm = MakeLabel(this, "lblStartForm", "開始時の画面は");
-  cmbGamen = new QComboBox(this);
-  cmbGamen->setObjectName("cmbGamen");
-  cmbGamen->setFont(shell::LabelFont());
+  lblMyName = NewLabel(this, "lblMyName", Q("ぼく（わたし）"));
+  txtMyName = NewNameBox(this, "txtMyName", lblMyName);
+  lblYourName = NewLabel(this, "lblYourName", Q("きみ（あなた）"));
+  txtYourName = NewNameBox(this, "txtYourName", lblYourName);
+  lblStartForm = NewLabel(this, "lblStartForm", Q("開始時の画面は"));
+  cmbGamen = shell::NewList(this, "cmbGamen", lblStartForm);
   cmbGamen->setFixedWidth(kNameBoxWidth);
-  lblNext = MakeLabel(this, "lblNext", "（次回開始から有効）");
-  cmdOK = MakeButton(this, "cmdOK", "決める");
-  cmdEnd = MakeButton(this, "cmdEnd", "とじる");
+  lblNext = NewLabel(this, "lblNext", Q("（次回開始から有効）"));
+  cmdOK = NewButton(this, "cmdOK", Q("決める"), kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), kButtonWidth);
 
   Line1 = new QFrame(this);
   Line1->setObjectName("Line1");
   Line1->setFrameShape(QFrame::HLine);
   Line1->setFrameShadow(QFrame::Plain);
   Line1->setFixedHeight(2);
-  Line1->setStyleSheet(QStringLiteral("background: #F3C27E; border: none;"));
+  Line1->setStyleSheet(QStringLiteral("background: %1; border: none;")
+                           .arg(shell::Css(shell::kSheetEdge)));
 
-  lblSelect = MakeLabel(this, "lblSelect", "データファイル変更");
-  cmdSelect = new QPushButton(this);
-  cmdSelect->setObjectName("cmdSelect");
-  cmdSelect->setAutoDefault(false);
-  cmdSelect->setIcon(QIcon(FolderPicture()));
+  lblSelect = NewLabel(this, "lblSelect", Q("データファイル変更"));
+  cmdSelect = shell::NewPictureButton(this, "cmdSelect", QIcon(FolderPicture()),
+                                      lblSelect);
   cmdSelect->setIconSize(QSize(22, 18));
   cmdSelect->setFixedSize(40, 30);
   cmdSelect->setStyleSheet(QStringLiteral("padding: 2px; min-height: 0px;"));
-  cmdSelect->setToolTip(Q("データファイル変更"));
-  cmdSelect->setAccessibleName(Q("データファイル変更"));
-  lblSelect->setBuddy(cmdSelect);
 
   fraDataFile = new QGroupBox(Q("現在のデータファイル"), this);
   fraDataFile->setObjectName("fraDataFile");
@@ -213,6 +190,7 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
   connect(cmdSelect, &QPushButton::clicked, this, [this] { ChangeDataFile(); });
+  SetLeaveButton(cmdEnd);
 
   shell::ApplyScreenLook(this);
 }
@@ -240,7 +218,7 @@ void OptionScreen::ReadStartScreens() {
        app_.db().ReadList(store::ListTable::kStartScreens)) {
     start_screens_.push_back(Q(row.value_or("")));
   }
-  ShowStartForm(cmbGamen->currentText().toStdString());
+  ShowStartForm(S(cmbGamen->currentText()));
 }
 
 void OptionScreen::ShowStartForm(const std::string& name) {
@@ -255,9 +233,20 @@ bool OptionScreen::RefillIfEmpty(QLineEdit* box, const std::string& name) {
   return true;
 }
 
-void OptionScreen::ReturnToMenu() {
-  if (app_.flags.ShuttingDown || !app_.screens) return;
-  if (!app_.screens->IsVisible(kMenuForm)) app_.screens->Show(kMenuForm);
+void OptionScreen::ReturnToMenu() { ShowMenuAgain(); }
+
+void OptionScreen::ShowForFirstRun() {
+  lblNext->setVisible(true);
+  app_.screens->Show(FormName());
+}
+
+void RegisterScreens(shell::ScreenRuntime& screens) {
+  screens.Register(kOptionForm,
+                   [](shell::AppContext& a) { return new OptionScreen(a); });
+}
+
+void ShowForFirstRun(shell::AppContext& app) {
+  app.screens->Get<OptionScreen>(kOptionForm)->ShowForFirstRun();
 }
 
 bool OptionScreen::eventFilter(QObject* watched, QEvent* event) {
@@ -281,9 +270,9 @@ void OptionScreen::cmdOK_Click() {
   store::Settings& s = app_.settings;
   if (RefillIfEmpty(txtMyName, s.MyName)) return;
   if (RefillIfEmpty(txtYourName, s.YourName)) return;
-  s.MyName = txtMyName->text().toStdString();
-  s.YourName = txtYourName->text().toStdString();
-  s.StartForm = cmbGamen->currentText().toStdString();
+  s.MyName = S(txtMyName->text());
+  s.YourName = S(txtYourName->text());
+  s.StartForm = S(cmbGamen->currentText());
   store::SaveSettings(app_.db(), s);
   app_.screens->Show(kMenuForm);
   hide();
@@ -314,12 +303,8 @@ void OptionScreen::ChangeDataFile() {
     if (splash) splash->RepaintNow();
   };
   if (splash) {
-    splash->lblGuide01->setText(
-        Q("データファイルを変更して、情報を変更中です"));
-    splash->lblGuide02->setText(Q("お待ちください"));
-    splash->barJunbi->setVisible(true);
-    splash->barJunbi->setMaximum(9);
-    splash->SetProgress(1);
+    splash->ShowWork(Q("データファイルを変更して、情報を変更中です"),
+                     Q("お待ちください"), 9);
     splash->RepaintNow();
   }
   app_.services->SetBusy(true);
@@ -336,7 +321,7 @@ void OptionScreen::ChangeDataFile() {
     screens.Unload(kStartForm);
     txtMyName->setText(my_name);
     txtYourName->setText(your_name);
-    ShowStartForm(start_form.toStdString());
+    ShowStartForm(S(start_form));
     app_.services->MsgBox(store::OpenErrorMessage(*error), shell::kMbOk);
     return;
   }

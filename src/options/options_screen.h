@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/form_names.h"
 #include "shell/screen.h"
 
 class QComboBox;
@@ -18,7 +19,7 @@ class QPushButton;
 
 namespace wadorimina::options {
 
-inline constexpr const char* kOptionForm = "frmOption";
+using shell::kOptionForm;
 
 // The file dialog of the change of data file.
 inline constexpr const char* kDataFileDialogTitle = "ﾃﾞｰﾀﾌｧｲﾙの選択";
@@ -36,6 +37,9 @@ class OptionScreen : public shell::Screen {
   bool RefillIfEmpty(QLineEdit* box, const std::string& name);
   void ReturnToMenu();
   void ChangeDataFile();
+  // The first run of a data file: the note that a new start screen counts
+  // from the next start, shown with the screen.
+  void ShowForFirstRun();
 
  protected:
   void OnLoad() override;
@@ -51,22 +55,28 @@ class OptionScreen : public shell::Screen {
 
   std::vector<QString> start_screens_;  // 画面名, in 表示順 order
 
-  QLabel* lblTitle;
-  QLabel* lblGuide;
-  QLabel* lblMyName;
-  QLineEdit* txtMyName;
-  QLabel* lblYourName;
-  QLineEdit* txtYourName;
-  QLabel* lblStartForm;
-  QComboBox* cmbGamen;
-  QLabel* lblNext;
-  QPushButton* cmdOK;
-  QPushButton* cmdEnd;
-  QFrame* Line1;
-  QLabel* lblSelect;
-  QPushButton* cmdSelect;
-  QGroupBox* fraDataFile;
-  QLabel* lblDataFile;
+  QLabel* lblTitle = nullptr;
+  QLabel* lblGuide = nullptr;
+  QLabel* lblMyName = nullptr;
+  QLineEdit* txtMyName = nullptr;
+  QLabel* lblYourName = nullptr;
+  QLineEdit* txtYourName = nullptr;
+  QLabel* lblStartForm = nullptr;
+  QComboBox* cmbGamen = nullptr;
+  QLabel* lblNext = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdEnd = nullptr;
+  QFrame* Line1 = nullptr;
+  QLabel* lblSelect = nullptr;
+  QPushButton* cmdSelect = nullptr;
+  QGroupBox* fraDataFile = nullptr;
+  QLabel* lblDataFile = nullptr;
 };
+
+// Registers frmOption.
+void RegisterScreens(shell::ScreenRuntime& screens);
+
+// The first-run step of start-up: the options screen with its note.
+void ShowForFirstRun(shell::AppContext& app);
 
 }  // namespace wadorimina::options

@@ -590,7 +590,7 @@ void TorokuScreen::ImportWordList(bool clear_first) {
   app_.services->MsgBox(ImportMessage(result, *path), shell::kMbOk);
 }
 
-void RegisterRegistrationScreens(shell::ScreenRuntime& screens) {
+void RegisterScreens(shell::ScreenRuntime& screens) {
   screens.Register(kTorokuForm,
                    [](shell::AppContext& a) { return new TorokuScreen(a); });
   screens.Register(kSameWordForm,

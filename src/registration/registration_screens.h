@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/form_names.h"
 #include "shell/screen.h"
 #include "store/store.h"
 
@@ -18,8 +19,8 @@ class QTableWidget;
 
 namespace wadorimina::registration {
 
-inline constexpr const char* kTorokuForm = "frmToroku";
-inline constexpr const char* kSameWordForm = "frmSameWord";
+using shell::kSameWordForm;
+using shell::kTorokuForm;
 
 extern const char* const kClearQuestion;  // クリアしてよいですか
 extern const char* const kClearedMessage;
@@ -102,6 +103,7 @@ class TorokuScreen : public shell::Screen {
   QPushButton* cmdEnd = nullptr;
 };
 
-void RegisterRegistrationScreens(shell::ScreenRuntime& screens);
+// Registers frmToroku and frmSameWord.
+void RegisterScreens(shell::ScreenRuntime& screens);
 
 }  // namespace wadorimina::registration

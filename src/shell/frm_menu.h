@@ -2,11 +2,13 @@
 // screens, and the way the program ends.
 #pragma once
 
-#include <QLabel>
-#include <QPushButton>
 #include <array>
 
+#include "shell/form_names.h"
 #include "shell/screen.h"
+
+class QLabel;
+class QPushButton;
 
 namespace wadorimina::shell {
 
@@ -14,8 +16,8 @@ inline constexpr int kMenuButtons = 6;
 
 // The screen each menu button opens, by index.
 inline constexpr std::array<const char*, kMenuButtons> kMenuTargets = {
-    "frmShiriRule", "frmShiri",  "frmHaikuRule",
-    "frmHaiku",     "frmOption", "frmToroku"};
+    kShiriRuleForm, kShiriForm,  kHaikuRuleForm,
+    kHaikuForm,     kOptionForm, kTorokuForm};
 
 class FrmMenu : public Screen {
   Q_OBJECT
@@ -34,15 +36,7 @@ class FrmMenu : public Screen {
   void EndProgram();
 
   // Presses cmdBtn(index), as a click does.
-  void PressButton(int index);
-
-  QLabel* lblTitle;
-  QLabel* lblVersion;
-  QLabel* lblGuide01;
-  QLabel* lblGuide02;
-  std::array<QLabel*, kMenuButtons> lblBtnCaption;
-  std::array<QPushButton*, kMenuButtons> cmdBtn;
-  QPushButton* cmdEnd;
+  void PressButton(int index) { cmdBtn_Click(index); }
 
  protected:
   void OnLoad() override;
@@ -50,7 +44,16 @@ class FrmMenu : public Screen {
   void OnUnload() override;
 
  private:
-  void EndPressed();
+  void cmdBtn_Click(int index);
+  void cmdEnd_Click();
+
+  QLabel* lblTitle = nullptr;
+  QLabel* lblVersion = nullptr;
+  QLabel* lblGuide01 = nullptr;
+  QLabel* lblGuide02 = nullptr;
+  std::array<QLabel*, kMenuButtons> lblBtnCaption{};
+  std::array<QPushButton*, kMenuButtons> cmdBtn{};
+  QPushButton* cmdEnd = nullptr;
 
   int last_button_ = -1;
   bool shutting_down_ = false;

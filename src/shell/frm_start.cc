@@ -1,16 +1,18 @@
 #include "shell/frm_start.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
-#include "shell/look.h"
+#include "shell/form_names.h"
+#include "shell/kit.h"
 #include "shell/menu_pictures.h"
 
 namespace wadorimina::shell {
 
-FrmStart::FrmStart(AppContext& app)
-    : Screen(app, QStringLiteral("frmStart"), QString()) {
+FrmStart::FrmStart(AppContext& app) : Screen(app, kStartForm, QString()) {
   // A plain frame: no caption, no close control, no task-bar button.
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
 
@@ -18,53 +20,40 @@ FrmStart::FrmStart(AppContext& app)
   picture->setPixmap(SplashPicture(72));
   picture->setAlignment(Qt::AlignCenter);
 
-  lblTitle = new QLabel(QStringLiteral("ワドリミナ"), this);
-  lblTitle->setObjectName("lblTitle");
-  MakeTitle(lblTitle);
+  lblTitle = NewTitle(this, Q("ワドリミナ"));
   QFont big = lblTitle->font();
   big.setPointSizeF(24);
   lblTitle->setFont(big);
 
-  lblType = new QLabel(QStringLiteral("for Windows95"), this);
-  lblType->setObjectName("lblType");
+  lblType = NewLabel(this, "lblType", Q("for Windows95"));
   lblType->setAlignment(Qt::AlignCenter);
-  lblType->setFont(LabelFont());
 
-  lblVersion = new QLabel(this);
-  lblVersion->setObjectName("lblVersion");
+  lblVersion = NewLabel(this, "lblVersion", {}, true);
   lblVersion->setAlignment(Qt::AlignCenter);
-  QFont bold = LabelFont();
-  bold.setBold(true);
-  lblVersion->setFont(bold);
 
-  lblGuide01 = new QLabel(
-      QStringLiteral("「しりとり」や「はいく」をして遊ぼうね"), this);
-  lblGuide01->setObjectName("lblGuide01");
+  lblGuide01 =
+      NewLabel(this, "lblGuide01", Q("「しりとり」や「はいく」をして遊ぼうね"));
   lblGuide01->setAlignment(Qt::AlignCenter);
-  lblGuide01->setFont(LabelFont());
   lblGuide01->setMinimumWidth(380);
 
-  lblGuide02 = new QLabel(this);
-  lblGuide02->setObjectName("lblGuide02");
-  lblGuide02->setFont(LabelFont());
+  lblGuide02 = NewLabel(this, "lblGuide02");
   lblGuide02->setMinimumWidth(130);
 
   barJunbi = new QProgressBar(this);
   barJunbi->setObjectName("barJunbi");
   barJunbi->setTextVisible(false);
   barJunbi->setFixedHeight(16);
-  barJunbi->setStyleSheet(QStringLiteral(
-      "QProgressBar { background: #FFFFFF; border: 2px solid #F3C27E;"
-      "  border-radius: 8px; }"
-      "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1,"
-      "  y2:0, stop:0 #FFB347, stop:1 #FF7F50); border-radius: 6px; }"));
+  barJunbi->setStyleSheet(
+      QStringLiteral(
+          "QProgressBar { background: %1; border: 2px solid %2;"
+          "  border-radius: 8px; }"
+          "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1,"
+          "  y2:0, stop:0 %3, stop:1 %4); border-radius: 6px; }")
+          .arg(Css(kPaper), Css(kSheetEdge), Css(kBarFrom), Css(kBarTo)));
 
-  lblAuthor =
-      new QLabel(QStringLiteral("さく　ワドリミナ・プロジェクト"), this);
-  lblAuthor->setObjectName("lblAuthor");
+  lblAuthor = NewLabel(this, "lblAuthor", Q("さく　ワドリミナ・プロジェクト"));
   lblAuthor->setFont(FrameFont());
-  lblCompany = new QLabel(QStringLiteral("みんなの　ことばあそび"), this);
-  lblCompany->setObjectName("lblCompany");
+  lblCompany = NewLabel(this, "lblCompany", Q("みんなの　ことばあそび"));
   lblCompany->setFont(FrameFont());
   lblCompany->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -100,19 +89,35 @@ void FrmStart::paintEvent(QPaintEvent* event) {
   // A soft frame round the borderless window.
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0xF3, 0xC2, 0x7E), 4));
+  painter.setPen(QPen(kSheetEdge, 4));
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 6, 6);
 }
 
 void FrmStart::OnLoad() {
   CentreOnScreen();
-  lblVersion->setText(QStringLiteral("Version ") + QString::fromUtf8(kVersion));
+  lblVersion->setText(QStringLiteral("Version ") + Q(kVersion));
+}
+
+void FrmStart::ShowWork(const QString& guide01, const QString& guide02,
+                        int maximum) {
+  lblGuide01->setText(guide01);
+  lblGuide02->setText(guide02);
+  barJunbi->setVisible(true);
+  barJunbi->setMaximum(maximum);
+  SetProgress(1);
 }
 
 void FrmStart::SetProgress(int value) {
   barJunbi->setValue(value);
   barJunbi->repaint();
+}
+
+void FrmStart::ShowClosing() {
+  lblGuide01->setText(Q("終わりの処理をしてます。お待ちください...."));
+  lblGuide02->setText(QString());
+  barJunbi->hide();
+  RepaintNow();
 }
 
 void FrmStart::RepaintNow() { repaint(); }

@@ -2,10 +2,10 @@
 // ends and while the data file is changed.
 #pragma once
 
-#include <QLabel>
-#include <QProgressBar>
-
 #include "shell/screen.h"
+
+class QLabel;
+class QProgressBar;
 
 namespace wadorimina::shell {
 
@@ -17,23 +17,28 @@ class FrmStart : public Screen {
  public:
   explicit FrmStart(AppContext& app);
 
+  // The two guide lines over a fresh progress bar of maximum steps, at 1.
+  void ShowWork(const QString& guide01, const QString& guide02, int maximum);
   // Sets the progress bar and paints it at once (no event runs meanwhile).
   void SetProgress(int value);
+  // The wait text of shut-down, without the bar, painted at once.
+  void ShowClosing();
   // Paints the whole screen at once.
   void RepaintNow();
-
-  QLabel* lblTitle;
-  QLabel* lblType;
-  QLabel* lblVersion;
-  QLabel* lblGuide01;
-  QLabel* lblGuide02;
-  QProgressBar* barJunbi;
-  QLabel* lblAuthor;
-  QLabel* lblCompany;
 
  protected:
   void OnLoad() override;
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QLabel* lblTitle = nullptr;
+  QLabel* lblType = nullptr;
+  QLabel* lblVersion = nullptr;
+  QLabel* lblGuide01 = nullptr;
+  QLabel* lblGuide02 = nullptr;
+  QProgressBar* barJunbi = nullptr;
+  QLabel* lblAuthor = nullptr;
+  QLabel* lblCompany = nullptr;
 };
 
 }  // namespace wadorimina::shell

@@ -1,7 +1,6 @@
 #include "shell/look.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -19,19 +18,20 @@ QFont Sized(double points, bool bold = false) {
   return font;
 }
 
-}  // namespace
-
-namespace {
-
-const char* const kButtonStyle =
-    "QPushButton {"
-    "  background: #FFFFFF; color: #5A3E2B;"
-    "  border: 2px solid #F3C27E; border-radius: 10px;"
-    "  padding: 5px 16px; min-height: 22px; }"
-    "QPushButton:hover { background: #FFF0D4; }"
-    "QPushButton:pressed { background: #FFE0A8; }"
-    "QPushButton:focus { border-color: #E86A33; }"
-    "QPushButton:disabled { color: #B8A898; border-color: #E8DCC8; }";
+QString ButtonStyle() {
+  return QStringLiteral(
+             "QPushButton {"
+             "  background: %1; color: %2;"
+             "  border: 2px solid %3; border-radius: 10px;"
+             "  padding: 5px 16px; min-height: 22px; }"
+             "QPushButton:hover { background: %4; }"
+             "QPushButton:pressed { background: %5; }"
+             "QPushButton:focus { border-color: %6; }"
+             "QPushButton:disabled { color: %7; border-color: %8; }")
+      .arg(Css(kPaper), Css(kInk), Css(kSheetEdge), Css(kButtonHover),
+           Css(kButtonPressed), Css(kAccent), Css(kDisabledInk),
+           Css(kDisabledEdge));
+}
 
 }  // namespace
 
@@ -40,13 +40,17 @@ QFont ButtonFont() { return Sized(kButtonPoints); }
 QFont FrameFont() { return Sized(kFramePoints); }
 QFont TitleFont() { return Sized(kTitlePoints, true); }
 
+QString Css(const QColor& colour) {
+  return colour.name(QColor::HexRgb).toUpper();
+}
+
 void InstallAppLook(QApplication& app) {
   QFont font(QString::fromUtf8(kFontFamily));
   font.setPointSizeF(kLabelPoints);
   font.setStyleHint(QFont::SansSerif);
   app.setFont(font);
   // Message boxes and dialogs get the screens' buttons too.
-  app.setStyleSheet(QString::fromUtf8(kButtonStyle));
+  app.setStyleSheet(ButtonStyle());
 
   const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   auto* translator = new QTranslator(&app);
@@ -65,27 +69,19 @@ void ApplyScreenLook(QWidget* screen) {
   palette.setColor(QPalette::ButtonText, kInk);
   screen->setPalette(palette);
   screen->setAutoFillBackground(true);
-  screen->setStyleSheet(QString::fromUtf8(kButtonStyle));
+  screen->setStyleSheet(ButtonStyle());
 }
 
 void MakeTitle(QLabel* label) {
   label->setFont(TitleFont());
   label->setAlignment(Qt::AlignCenter);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, kAccent);
-  label->setPalette(palette);
+  SetInk(label, kAccent);
 }
 
-void OfferRowsAndSelect(QComboBox* list, const std::vector<QString>& rows,
-                        const QString& value) {
-  list->clear();
-  for (const QString& row : rows) list->addItem(row);
-  int index = list->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (index < 0) {
-    list->addItem(value);
-    index = list->count() - 1;
-  }
-  list->setCurrentIndex(index);
+void SetInk(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
 }
 
 }  // namespace wadorimina::shell

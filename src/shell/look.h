@@ -1,17 +1,16 @@
 // The program's look, shared by every screen: a Japanese Gothic face at
-// the sizes the screens use, and warm, friendly colours.
+// the sizes the screens use, and warm, friendly colours. Every colour of the
+// screens is here; the pictures keep theirs (menu_pictures.cc).
 #pragma once
 
 #include <QColor>
 #include <QFont>
-
 #include <QString>
-#include <vector>
+#include <array>
 
 class QApplication;
-class QComboBox;
-class QWidget;
 class QLabel;
+class QWidget;
 
 namespace wadorimina::shell {
 
@@ -29,7 +28,34 @@ QFont TitleFont();  // bold
 // Colours.
 inline const QColor kBackground{0xFF, 0xF7, 0xE6};  // cream
 inline const QColor kInk{0x5A, 0x3E, 0x2B};         // warm brown text
-inline const QColor kAccent{0xE8, 0x6A, 0x33};      // orange titles
+inline const QColor kAccent{0xE8, 0x6A, 0x33};      // orange titles, focus
+inline const QColor kPaper{0xFF, 0xFF, 0xFF};       // sheets, boxes, buttons
+inline const QColor kSheetEdge{0xF3, 0xC2, 0x7E};   // sheets, buttons, lines
+inline const QColor kGridLine{0xF3, 0xE2, 0xC4};
+inline const QColor kButtonHover{0xFF, 0xF0, 0xD4};
+inline const QColor kButtonPressed{0xFF, 0xE0, 0xA8};
+inline const QColor kDisabledInk{0xB8, 0xA8, 0x98};
+inline const QColor kDisabledEdge{0xE8, 0xDC, 0xC8};
+inline const QColor kQuietInk{0x3B, 0x7D, 0xA8};  // soft blue: counts, asides
+// The shiritori screen: the computer's bubble and the player's corner.
+inline const QColor kBubbleEdge{0x9C, 0xCB, 0xEA};
+inline const QColor kPlayerSheet{0xF2, 0xFA, 0xE8};
+inline const QColor kPlayerEdge{0xB5, 0xDC, 0x8F};
+inline const QColor kBoxEdge{0xC9, 0xB7, 0x9C};
+inline const QColor kBoxDisabled{0xF4, 0xEF, 0xE6};
+inline const QColor kBoxDisabledInk{0x9C, 0x8E, 0x7E};
+// The splash screen's progress bar, left to right.
+inline const QColor kBarFrom{0xFF, 0xB3, 0x47};
+inline const QColor kBarTo{0xFF, 0x7F, 0x50};
+// A soft colour behind each menu picture, so the rows are told apart at a
+// look.
+inline const std::array<QColor, 6> kMenuTints = {
+    QColor{0xFF, 0xF4, 0xD6}, QColor{0xFF, 0xE8, 0xD9},
+    QColor{0xFF, 0xF9, 0xCC}, QColor{0xFF, 0xE6, 0xEE},
+    QColor{0xE9, 0xF7, 0xE1}, QColor{0xE3, 0xF0, 0xFF}};
+
+// "#rrggbb", for style sheets.
+QString Css(const QColor& colour);
 
 // Application font (the Gothic face) and Qt's own Japanese translations,
 // so that standard dialogs speak Japanese. Call once after QApplication.
@@ -42,9 +68,7 @@ void ApplyScreenLook(QWidget* screen);
 // A centred bold title label in the accent colour.
 void MakeTitle(QLabel* label);
 
-// Fills a list with its rows and shows value. A value that is none of the
-// rows is offered as well, so that saving without touching the list keeps it.
-void OfferRowsAndSelect(QComboBox* list, const std::vector<QString>& rows,
-                        const QString& value);
+// The text colour of a label (or any widget's foreground).
+void SetInk(QWidget* widget, const QColor& colour);
 
 }  // namespace wadorimina::shell

@@ -1,15 +1,19 @@
 #include "shell/screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <algorithm>
 #include <map>
 #include <set>
+
+#include "shell/form_names.h"
 
 namespace wadorimina::shell {
 
@@ -157,6 +161,33 @@ void Screen::CentreOnScreen() {
   const QRect area = where->geometry();
   move(area.left() + (area.width() - width()) / 2,
        area.top() + (area.height() - height()) / 2);
+}
+
+void Screen::ShowMenuAgain(std::initializer_list<const char*> hide_first,
+                           const char* unless_showing) {
+  ScreenRuntime* screens = app_.screens;
+  if (app_.flags.ShuttingDown || !screens) return;
+  for (const char* name : hide_first) {
+    if (screens->IsVisible(name)) screens->Hide(name);
+  }
+  if (screens->IsVisible(kMenuForm)) return;
+  if (unless_showing && screens->IsVisible(unless_showing)) return;
+  screens->Show(kMenuForm);
+}
+
+void Screen::SetLeaveButton(QAbstractButton* button) { leave_button_ = button; }
+
+void Screen::keyPressEvent(QKeyEvent* event) {
+  // Controls pass on the keys they do not use, so Escape reaches the screen
+  // from wherever the focus is.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+      leave_button_ && leave_button_->isEnabled() &&
+      leave_button_->isVisible()) {
+    event->accept();
+    leave_button_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void Screen::closeEvent(QCloseEvent* event) {

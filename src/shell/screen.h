@@ -4,12 +4,16 @@
 // behaves the same under every platform and in tests.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "shell/app_context.h"
+
+class QAbstractButton;
 
 namespace wadorimina::shell {
 
@@ -40,13 +44,26 @@ class Screen : public QWidget {
   // control, or the program unloading every screen at shut-down.
   virtual void OnUnload() {}
 
+  // Escape presses this button (the screen's way out, with whatever
+  // question it asks), when it can be pressed.
+  void SetLeaveButton(QAbstractButton* button);
+
+  // The one way back to the menu: the screens in hide_first are hidden, and
+  // the menu is shown unless it is showing already or the screen
+  // unless_showing is (a rule screen opened from its game screen). Nothing
+  // happens once shut-down has begun.
+  void ShowMenuAgain(std::initializer_list<const char*> hide_first = {},
+                     const char* unless_showing = nullptr);
+
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
   AppContext& app_;
 
  private:
   QString form_name_;
+  QPointer<QAbstractButton> leave_button_;
   bool unloaded_ = false;  // its unload step has run; it awaits deletion
 };
 

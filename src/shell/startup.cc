@@ -9,8 +9,6 @@ namespace wadorimina::shell {
 
 namespace {
 
-constexpr const char* kStartForm = "frmStart";
-constexpr const char* kMenuForm = "frmMenu";
 constexpr const char* kFirstRunKey = "起動済";
 
 FrmStart* Splash(AppContext& app) {
@@ -23,7 +21,7 @@ void Progress(AppContext& app, int value) {
 
 }  // namespace
 
-void RegisterShellScreens(ScreenRuntime& screens) {
+void RegisterScreens(ScreenRuntime& screens) {
   screens.Register(kStartForm,
                    [](AppContext& app) { return new FrmStart(app); });
   screens.Register(kMenuForm, [](AppContext& app) { return new FrmMenu(app); });
@@ -59,16 +57,14 @@ bool FirstRunCheck(AppContext& app) {
   return true;
 }
 
-int Main(AppContext& app, const std::string& folder) {
+int Main(AppContext& app, const std::string& folder,
+         const FirstRunStep& first_run) {
   ScreenRuntime& screens = *app.screens;
   screens.Show(kStartForm);
   FrmStart* splash = Splash(app);
   if (splash) {
-    splash->lblGuide01->setText(
-        QStringLiteral("「しりとり」や「はいく」をして遊ぼうね"));
-    splash->lblGuide02->setText(QStringLiteral("ただいま準備ちゅう"));
-    splash->barJunbi->setMaximum(14);
-    splash->SetProgress(1);
+    splash->ShowWork(QStringLiteral("「しりとり」や「はいく」をして遊ぼうね"),
+                     QStringLiteral("ただいま準備ちゅう"), 14);
   }
   app.services->SetBusy(true);
   app.services->DoEvents();
@@ -81,12 +77,7 @@ int Main(AppContext& app, const std::string& folder) {
   }
 
   if (FirstRunCheck(app)) {
-    if (Screen* options = screens.Load("frmOption")) {
-      if (auto* next = options->findChild<QWidget*>("lblNext")) {
-        next->setVisible(true);
-      }
-    }
-    screens.Show("frmOption");
+    if (first_run) first_run(app);
   } else {
     const QString wanted = QString::fromStdString(app.settings.StartForm);
     QStringList names;

@@ -2,10 +2,12 @@
 // loaded, the first-run check and the start screen.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "shell/app_context.h"
+#include "shell/form_names.h"
 #include "store/store.h"
 
 namespace wadorimina::shell {
@@ -21,19 +23,24 @@ struct LoadStep {
   int progress;
 };
 inline constexpr LoadStep kLoadSteps[] = {
-    {"frmOption", 5},       {"frmShiri", 6},    {"frmShiriRule", 7},
-    {"frmShiriRuleFix", 8}, {"frmSameWord", 9}, {"frmHaiku", 10},
-    {"frmHaikuRule", 11},   {"frmMenu", 12},    {"frmToroku", 13}};
+    {kOptionForm, 5},       {kShiriForm, 6},    {kShiriRuleForm, 7},
+    {kShiriRuleFixForm, 8}, {kSameWordForm, 9}, {kHaikuForm, 10},
+    {kHaikuRuleForm, 11},   {kMenuForm, 12},    {kTorokuForm, 13}};
+
+// What the first run of a data file shows once the user has been asked to
+// choose names (the program shows its options screen).
+using FirstRunStep = std::function<void(AppContext&)>;
 
 // Registers the shell's own screens: frmStart and frmMenu.
-void RegisterShellScreens(ScreenRuntime& screens);
+void RegisterScreens(ScreenRuntime& screens);
 
 // The start-up procedure. app needs services and screens (with every
 // screen registered); folder is where PALODT.MDB is looked for (the
 // current directory in the program). Returns 0 when the program runs on,
 // or the exit status when the data file could not be opened (the user has
 // been told; nothing was created).
-int Main(AppContext& app, const std::string& folder);
+int Main(AppContext& app, const std::string& folder,
+         const FirstRunStep& first_run);
 
 // Resets the flags, opens folder/PALODT.MDB, loads the settings and loads
 // every screen, moving the splash screen's progress bar 2..13.

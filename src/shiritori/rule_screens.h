@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 
+#include "shell/form_names.h"
 #include "shell/screen.h"
 #include "shiritori/rules_form.h"
 
@@ -15,8 +16,8 @@ class QPushButton;
 
 namespace wadorimina::shiritori {
 
-inline constexpr const char* kShiriRuleForm = "frmShiriRule";
-inline constexpr const char* kShiriRuleFixForm = "frmShiriRuleFix";
+using shell::kShiriRuleFixForm;
+using shell::kShiriRuleForm;
 
 class ShiriRuleScreen : public shell::Screen {
   Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "shell/look.h"
+#include "shiritori/rule_screens.h"
 
 namespace wadorimina::shiritori {
 
@@ -280,9 +281,13 @@ void ShiriScreen::SetFocus(Focus focus) {
 void ShiriScreen::SetBusy(bool busy) { app_.services->SetBusy(busy); }
 void ShiriScreen::Beep() { app_.services->Beep(); }
 
-void RegisterShiriScreen(shell::ScreenRuntime& screens) {
-  screens.Register(kShiriForm, [](shell::AppContext& app) -> shell::Screen* {
-    return new ShiriScreen(app);
+void RegisterScreens(shell::ScreenRuntime& screens) {
+  screens.Register(kShiriForm,
+                   [](shell::AppContext& a) { return new ShiriScreen(a); });
+  screens.Register(kShiriRuleForm,
+                   [](shell::AppContext& a) { return new ShiriRuleScreen(a); });
+  screens.Register(kShiriRuleFixForm, [](shell::AppContext& a) {
+    return new ShiriRuleFixScreen(a);
   });
 }
 

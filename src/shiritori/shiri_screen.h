@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <array>
 
+#include "shell/form_names.h"
 #include "shell/screen.h"
 #include "shiritori/game.h"
 
 namespace wadorimina::shiritori {
 
-inline constexpr const char* kShiriForm = "frmShiri";
+using shell::kShiriForm;
 
 class ShiriScreen : public shell::Screen, private GameView {
   Q_OBJECT
@@ -72,7 +73,7 @@ class ShiriScreen : public shell::Screen, private GameView {
   ShiriGame game_;
 };
 
-// Registers frmShiri with the runtime.
-void RegisterShiriScreen(shell::ScreenRuntime& screens);
+// Registers frmShiri, frmShiriRule and frmShiriRuleFix.
+void RegisterScreens(shell::ScreenRuntime& screens);
 
 }  // namespace wadorimina::shiritori

@@ -21,6 +21,7 @@
 namespace wadorimina::haiku {
 namespace {
 
+using shell::kMenuForm;
 using shell::Screen;
 using store::ListTable;
 

@@ -16,12 +16,13 @@
 #include <fstream>
 #include <memory>
 
-#include "app/register_screens.h"
 #include "shell/frm_start.h"
 #include "shell/scripted_services.h"
 #include "shell/startup.h"
 #include "store/settings.h"
+#include "support/screen_harness.h"
 #include "support/temp_data_file.h"
+#include "support/whole_program.h"
 
 namespace wadorimina::options {
 namespace {
@@ -96,15 +97,18 @@ class OptionScreenTest : public ::testing::Test {
     EXPECT_FALSE(store::OpenDataFile(app.data, first.path()));
     store::LoadSettings(app.db(), app.settings);
     runtime = std::make_unique<shell::ScreenRuntime>(app);
-    shell::RegisterShellScreens(*runtime);
+    shell::RegisterScreens(*runtime);
     runtime->Register(kStart, [this](AppContext& a) {
       auto* splash = new shell::FrmStart(a);
+      auto text = [splash](const char* label) {
+        return testing::Child<QLabel>(splash, label)->text().toStdString();
+      };
       QObject::connect(
-          splash->barJunbi, &QProgressBar::valueChanged, [this, splash](int v) {
+          testing::Child<QProgressBar>(splash, "barJunbi"),
+          &QProgressBar::valueChanged, [this, text](int v) {
             progress.push_back(v);
             menu_visible_at_progress.push_back(runtime->IsVisible(kMenu));
-            guides.push_back(splash->lblGuide01->text().toStdString() + "/" +
-                             splash->lblGuide02->text().toStdString());
+            guides.push_back(text("lblGuide01") + "/" + text("lblGuide02"));
           });
       return splash;
     });
@@ -421,13 +425,9 @@ TEST(OptionFirstRunTest, BothButtonsShowTheMenu) {
     SCOPED_TRACE(button);
     TempDataFile file;
     file.Close();
-    shell::ScriptedServices services;
-    AppContext app;
-    app.services = &services;
-    auto screens = std::make_unique<shell::ScreenRuntime>(app);
-    app.EndProcess = [](int) {};
-    app::RegisterScreens(*screens, app);
-    ASSERT_EQ(shell::Main(app, file.dir().string()), 0);
+    testing::WholeProgram program(file.dir().string());
+    auto& screens = program.screens;
+    ASSERT_EQ(program.Start(), 0);
 
     Screen* options = screens->Find(kOptionForm);
     ASSERT_TRUE(options);
@@ -441,7 +441,7 @@ TEST(OptionFirstRunTest, BothButtonsShowTheMenu) {
     EXPECT_TRUE(screens->IsVisible(kMenu));
     EXPECT_FALSE(options->isVisible());
     screens.reset();
-    store::CloseDataFile(app.data);
+    store::CloseDataFile(program.app.data);
   }
 }
 
@@ -460,13 +460,11 @@ TEST(OptionWholeProgramTest, ChangingTheDataFileRebuildsTheRealScreens) {
     store->AddListRow(ListTable::kHaikuMethods1,
                       std::string(is_second ? "～の" : "一語"), 1);
   }
-  shell::ScriptedServices services;
-  AppContext app;
-  app.services = &services;
-  auto screens = std::make_unique<shell::ScreenRuntime>(app);
-  app.EndProcess = [](int) {};
-  app::RegisterScreens(*screens, app);
-  ASSERT_EQ(shell::Main(app, first.dir().string()), 0);
+  testing::WholeProgram program(first.dir().string());
+  auto& screens = program.screens;
+  auto& services = program.services;
+  auto& app = program.app;
+  ASSERT_EQ(program.Start(), 0);
   ASSERT_TRUE(screens->IsVisible(kMenu));
 
   auto items = [&](const char* form, const char* list) {

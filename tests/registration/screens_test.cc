@@ -50,7 +50,7 @@ class TorokuScreenTest : public ::testing::Test {
       menu->resize(200, 100);
       return menu;
     });
-    RegisterRegistrationScreens(*runtime);
+    RegisterScreens(*runtime);
     runtime->Load(kTorokuForm);
     runtime->Load(kSameWordForm);
     runtime->Show("frmMenu");

@@ -1,22 +1,25 @@
 // Start-up, the first run, the menu and shut-down, on a tiny data file with
-// scripted services and the stand-in screens.
+// scripted services and the program's own screens.
 #include "shell/startup.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <fstream>
 #include <memory>
 
-#include "app/register_screens.h"
 #include "shell/frm_menu.h"
 #include "shell/frm_start.h"
 #include "shell/screen.h"
 #include "shell/scripted_services.h"
+#include "support/screen_harness.h"
 #include "support/temp_data_file.h"
+#include "support/whole_program.h"
 
 namespace wadorimina::shell {
 namespace {
@@ -27,33 +30,18 @@ const std::string kFirstRunText =
     "まず名前を決めてください。\rこのままだと、「ぽりん」になります。(^^;)";
 const std::string kGoodbyeText = "また遊ぼうね(^_^)/~";
 
-// One run of the program on a folder; Start() runs Main.
-struct Program {
-  explicit Program(const std::string& folder) : folder(folder) {
-    app.services = &services;
-    screens = std::make_unique<ScreenRuntime>(app);
-    app.EndProcess = [this](int status) { end_statuses.push_back(status); };
-    app::RegisterScreens(*screens, app);
-  }
-  ~Program() { screens.reset(); }
+using Program = testing::WholeProgram;
+using testing::Child;
 
-  int Start() { return Main(app, folder); }
-  FrmMenu* Menu() { return qobject_cast<FrmMenu*>(screens->Find("frmMenu")); }
-  bool Visible(const char* name) { return screens->IsVisible(name); }
-  std::vector<std::string> VisibleScreens() {
-    std::vector<std::string> names;
-    for (Screen* s : screens->Loaded()) {
-      if (s->isVisible()) names.push_back(s->FormName().toStdString());
-    }
-    return names;
-  }
-
-  std::string folder;
-  ScriptedServices services;
-  AppContext app;
-  std::unique_ptr<ScreenRuntime> screens;
-  std::vector<int> end_statuses;
-};
+QProgressBar* Bar(FrmStart* splash) {
+  return Child<QProgressBar>(splash, "barJunbi");
+}
+QPushButton* MenuButton(FrmMenu* menu, int i) {
+  return Child<QPushButton>(menu, QStringLiteral("cmdBtn%1").arg(i));
+}
+std::string TitleOf(FrmMenu* menu) {
+  return Child<QLabel>(menu, "lblTitle")->text().toStdString();
+}
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -90,7 +78,7 @@ TEST_F(StartupTest, FirstRunAsksForNamesAndShowsOnlyTheOptions) {
   std::vector<int> progress;
   program.screens->Register("frmStart", [&](AppContext& app) {
     auto* splash = new FrmStart(app);
-    QObject::connect(splash->barJunbi, &QProgressBar::valueChanged,
+    QObject::connect(Bar(splash), &QProgressBar::valueChanged,
                      [&](int v) { progress.push_back(v); });
     return splash;
   });
@@ -116,7 +104,7 @@ TEST_F(StartupTest, FirstRunAsksForNamesAndShowsOnlyTheOptions) {
   ASSERT_TRUE(ok);
   ok->click();
   EXPECT_EQ(program.VisibleScreens(), std::vector<std::string>{"frmMenu"});
-  EXPECT_EQ(program.Menu()->lblTitle->text().toStdString(), "ぽりん と 遊ぼ");
+  EXPECT_EQ(TitleOf(program.Menu()), "ぽりん と 遊ぼ");
 
   auto store = file_.Reopen();
   EXPECT_EQ(store->FindSetting("起動済"),
@@ -156,7 +144,7 @@ TEST_F(StartupTest, ProgressRunsOneToFourteenAsTheScreensLoad) {
   std::vector<std::pair<int, std::string>> seen;  // value, last loaded
   program.screens->Register("frmStart", [&](AppContext& app) {
     auto* splash = new FrmStart(app);
-    QObject::connect(splash->barJunbi, &QProgressBar::valueChanged, [&](int v) {
+    QObject::connect(Bar(splash), &QProgressBar::valueChanged, [&](int v) {
       seen.emplace_back(
           v, program.screens->Loaded().back()->FormName().toStdString());
     });
@@ -239,7 +227,8 @@ TEST_F(StartupTest, MenuFocusesTheLastButton) {
     ASSERT_EQ(program.Start(), 0);
     FrmMenu* menu = program.Menu();
     ASSERT_TRUE(menu && menu->isVisible());
-    EXPECT_EQ(menu->focusWidget(), menu->cmdBtn[c.focused]) << c.last_control;
+    EXPECT_EQ(menu->focusWidget(), MenuButton(menu, c.focused))
+        << c.last_control;
   }
 }
 
@@ -249,14 +238,14 @@ TEST_F(StartupTest, EachMenuButtonOpensItsScreenAndHidesTheMenu) {
   const char* targets[] = {"frmShiriRule", "frmShiri",  "frmHaikuRule",
                            "frmHaiku",     "frmOption", "frmToroku"};
   for (int i = 0; i < kMenuButtons; ++i) {
-    program->Menu()->cmdBtn[i]->click();
+    MenuButton(program->Menu(), i)->click();
     EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{targets[i]});
     EXPECT_EQ(program->Menu()->LastButton(), i);
     // Closing it brings the menu back, which sets its title again.
     program->app.settings.MyName = "ぱむ" + std::to_string(i);
     program->screens->Find(targets[i])->close();
     EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{"frmMenu"});
-    EXPECT_EQ(program->Menu()->lblTitle->text().toStdString(),
+    EXPECT_EQ(TitleOf(program->Menu()),
               "ぱむ" + std::to_string(i) + " と 遊ぼ");
   }
 }
@@ -265,10 +254,10 @@ TEST_F(StartupTest, EndAnsweredCancelChangesNothing) {
   Prepare({{"最終コントロール", "2"}});
   auto program = Run();
   program->services.answers = {kIdCancel};
-  program->Menu()->cmdBtn[4]->click();
+  MenuButton(program->Menu(), 4)->click();
   program->screens->Find("frmOption")->close();
   const auto loaded = program->screens->Loaded();
-  program->Menu()->cmdEnd->click();
+  Child<QPushButton>(program->Menu(), "cmdEnd")->click();
   ASSERT_EQ(program->services.messages.size(), 1u);
   EXPECT_EQ(program->services.messages[0].text, kGoodbyeText);
   EXPECT_EQ(program->services.messages[0].flags, kMbOkCancel + kMbInformation);
@@ -284,10 +273,11 @@ TEST_F(StartupTest, EndAnsweredCancelChangesNothing) {
 TEST_F(StartupTest, EndAnsweredOkSavesAndEnds) {
   Prepare({{"最終コントロール", "2"}});
   auto program = Run();
-  program->Menu()->cmdBtn[5]->click();
+  MenuButton(program->Menu(), 5)->click();
   program->screens->Find("frmToroku")->close();
   program->app.settings.YourName = "はなこ";
-  program->Menu()->cmdEnd->click();  // answered OK by default
+  Child<QPushButton>(program->Menu(), "cmdEnd")
+      ->click();  // answered OK by default
   EXPECT_EQ(program->services.Texts(), std::vector<std::string>{kGoodbyeText});
   EXPECT_EQ(program->end_statuses, std::vector<int>{0});
   EXPECT_TRUE(program->app.flags.ShuttingDown);
@@ -315,14 +305,14 @@ TEST_F(StartupTest, ButtonThreeThenShutDownFocusesButtonThreeNextTime) {
   Prepare({{"最終コントロール", "1"}});
   {
     auto program = Run();
-    program->Menu()->cmdBtn[3]->click();
+    MenuButton(program->Menu(), 3)->click();
     program->screens->Find("frmHaiku")->close();  // back to the menu
     ASSERT_TRUE(program->Visible("frmMenu"));
     program->Menu()->close();
     ASSERT_EQ(program->end_statuses, std::vector<int>{0});
   }
   auto program = Run();
-  EXPECT_EQ(program->Menu()->focusWidget(), program->Menu()->cmdBtn[3]);
+  EXPECT_EQ(program->Menu()->focusWidget(), MenuButton(program->Menu(), 3));
 }
 
 TEST_F(StartupTest, NoScreenShowsTheMenuDuringShutDown) {

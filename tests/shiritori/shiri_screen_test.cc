@@ -34,12 +34,13 @@ class ShiriScreenTest : public ::testing::Test {
     app_.settings.Limit = 100;
     app_.services = &services_;
     runtime_ = std::make_unique<shell::ScreenRuntime>(app_);
+    RegisterScreens(*runtime_);
+    // Plain stand-ins for the rule screen and the other subsystems' screens.
     for (const char* name : {"frmMenu", "frmShiriRule", "frmSameWord"}) {
       runtime_->Register(name, [name](shell::AppContext& a) {
         return new PlainScreen(a, name);
       });
     }
-    RegisterShiriScreen(*runtime_);
     runtime_->Load(kShiriForm);
     // As the menu's button does.
     runtime_->Show("frmMenu");

@@ -1,0 +1,47 @@
+// The whole program on a folder, as main() builds it: every screen
+// registered, scripted services, the end of the process recorded.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/register_screens.h"
+#include "shell/app_context.h"
+#include "shell/frm_menu.h"
+#include "shell/screen.h"
+#include "shell/scripted_services.h"
+
+namespace wadorimina::testing {
+
+struct WholeProgram {
+  explicit WholeProgram(const std::string& folder) : folder(folder) {
+    app.services = &services;
+    screens = std::make_unique<shell::ScreenRuntime>(app);
+    app.EndProcess = [this](int status) { end_statuses.push_back(status); };
+    app::RegisterScreens(*screens);
+  }
+  ~WholeProgram() { screens.reset(); }
+
+  // Start-up on the folder; 0 when the program runs on.
+  int Start() { return app::Main(app, folder); }
+  shell::FrmMenu* Menu() {
+    return qobject_cast<shell::FrmMenu*>(screens->Find(shell::kMenuForm));
+  }
+  bool Visible(const char* name) { return screens->IsVisible(name); }
+  std::vector<std::string> VisibleScreens() {
+    std::vector<std::string> names;
+    for (shell::Screen* s : screens->Loaded()) {
+      if (s->isVisible()) names.push_back(s->FormName().toStdString());
+    }
+    return names;
+  }
+
+  std::string folder;
+  shell::ScriptedServices services;
+  shell::AppContext app;
+  std::unique_ptr<shell::ScreenRuntime> screens;
+  std::vector<int> end_statuses;
+};
+
+}  // namespace wadorimina::testing
