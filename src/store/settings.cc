@@ -8,7 +8,7 @@
 namespace wadorimina::store {
 namespace {
 
-enum class Kind { kText, kNumber, kBool, kTextKeepEmpty };
+enum class Kind { kText, kNumber, kBool, kTextKeepEmpty, kStrength };
 
 struct Field {
   std::string_view key;
@@ -17,11 +17,16 @@ struct Field {
   std::int16_t Settings::*number = nullptr;
   bool Settings::*flag = nullptr;
   std::int16_t built_in = 0;
+  Strength Settings::*strength = nullptr;
+  // For keys newer than many data files, whose defaults table lacks them.
+  std::string_view built_in_text = {};
 };
 
+constexpr std::string_view kStrengthNames[] = {"やさしい", "ふつう", "つよい"};
+
 // Walked in kSettingKeys order (Forget and NounOnly after the haiku keys).
-const std::array<Field, 18>& Fields() {
-  static const std::array<Field, 18> kFields = {{
+const std::array<Field, kSettingKeys.size()>& Fields() {
+  static const std::array<Field, kSettingKeys.size()> kFields = {{
       {kSettingKeys[0], Kind::kText, &Settings::MyName},
       {kSettingKeys[1], Kind::kText, &Settings::YourName},
       {kSettingKeys[2], Kind::kNumber, nullptr, &Settings::CntCapital, nullptr,
@@ -42,6 +47,14 @@ const std::array<Field, 18>& Fields() {
       {kSettingKeys[15], Kind::kBool, nullptr, nullptr, &Settings::NounOnly},
       {kSettingKeys[16], Kind::kTextKeepEmpty, &Settings::LastControl},
       {kSettingKeys[17], Kind::kTextKeepEmpty, &Settings::StartForm},
+      {.key = kSettingKeys[18],
+       .kind = Kind::kStrength,
+       .strength = &Settings::Tsuyosa,
+       .built_in_text = kStrengthNames[1]},
+      {.key = kSettingKeys[19],
+       .kind = Kind::kBool,
+       .flag = &Settings::Koe,
+       .built_in_text = "True"},
   }};
   return kFields;
 }
@@ -54,6 +67,20 @@ std::string Lower(std::string text) {
 }
 
 }  // namespace
+
+std::string_view StrengthText(Strength strength) {
+  return kStrengthNames[static_cast<int>(strength)];
+}
+
+Strength ParseStrength(const Text& text) {
+  if (text) {
+    const std::string t = TrimBlanks(*text);
+    for (int i = 0; i < 3; ++i) {
+      if (t == kStrengthNames[i]) return static_cast<Strength>(i);
+    }
+  }
+  return Strength::kNormal;
+}
 
 std::string BoolText(bool value) { return value ? "True" : "False"; }
 
@@ -77,7 +104,9 @@ std::optional<std::int16_t> ParseInt16(const Text& text) {
   return static_cast<std::int16_t>(value);
 }
 
-int BoolToBit(std::optional<bool> value) { return value.value_or(false) ? 1 : 0; }
+int BoolToBit(std::optional<bool> value) {
+  return value.value_or(false) ? 1 : 0;
+}
 
 bool BitToBool(int value) { return value == 1; }
 
@@ -91,9 +120,11 @@ void LoadSettings(Store& store, Settings& settings) {
     for (const Field& f : Fields()) {
       std::optional<Text> row = store.FindSetting(f.key);
       if (!row) {
-        std::string text = f.key == kSettingKeys[0]   ? std::string(kDefaultMyName)
-                           : f.key == kSettingKeys[1] ? std::string(kDefaultYourName)
-                                                      : ReadDefaultSetting(store, f.key);
+        std::string text =
+            f.key == kSettingKeys[0]   ? std::string(kDefaultMyName)
+            : f.key == kSettingKeys[1] ? std::string(kDefaultYourName)
+                                       : ReadDefaultSetting(store, f.key);
+        if (text.empty()) text = f.built_in_text;
         if (f.kind == Kind::kNumber) {
           text = std::to_string(ParseInt16(text).value_or(f.built_in));
         }
@@ -110,6 +141,9 @@ void LoadSettings(Store& store, Settings& settings) {
           break;
         case Kind::kBool:
           settings.*f.flag = ParseBool(*row);
+          break;
+        case Kind::kStrength:
+          settings.*f.strength = ParseStrength(*row);
           break;
       }
     }
@@ -136,6 +170,10 @@ void SaveSettings(Store& store, const Settings& settings) {
           break;
         case Kind::kBool:
           store.UpdateSetting(f.key, BoolText(settings.*f.flag));
+          break;
+        case Kind::kStrength:
+          store.UpdateSetting(f.key,
+                              std::string(StrengthText(settings.*f.strength)));
           break;
       }
     }

@@ -1,4 +1,5 @@
-// The settings record and its table Ｔ環境, with defaults from Ｔ環境オリジナル.
+// The settings record and its table Ｔ環境, with defaults from
+// Ｔ環境オリジナル.
 #pragma once
 
 #include <array>
@@ -9,6 +10,9 @@
 #include "store/store.h"
 
 namespace wadorimina::store {
+
+// The computer player's strength at shiritori (つよさ).
+enum class Strength { kEasy, kNormal, kStrong };  // やさしい, ふつう, つよい
 
 struct Settings {
   std::string MyName;
@@ -29,14 +33,17 @@ struct Settings {
   std::string AtoKigo;
   std::string LastControl;
   std::string StartForm;
+  Strength Tsuyosa = Strength::kNormal;
+  bool Koe = true;  // the computer reads aloud
 };
 
 // The keys in the order both LoadSettings and SaveSettings walk them.
-inline constexpr std::array<std::string_view, 18> kSettingKeys = {
-    "ぼくの名前", "きみの名前", "言葉の文字数", "先攻", "何回続ける",
-    "同じ言葉を言う", "んを言う", "文字数外を言う", "俳句１段落",
-    "俳句２段落", "俳句３段落", "俳句１季語", "俳句２季語", "俳句３季語",
-    "言葉を覚えない", "名詞しか言わない", "最終コントロール", "開始時画面"};
+inline constexpr std::array<std::string_view, 20> kSettingKeys = {
+    "ぼくの名前",       "きみの名前",     "言葉の文字数",   "先攻",
+    "何回続ける",       "同じ言葉を言う", "んを言う",       "文字数外を言う",
+    "俳句１段落",       "俳句２段落",     "俳句３段落",     "俳句１季語",
+    "俳句２季語",       "俳句３季語",     "言葉を覚えない", "名詞しか言わない",
+    "最終コントロール", "開始時画面",     "つよさ",         "声で読む"};
 
 inline constexpr std::string_view kDefaultMyName = "ぽりん";
 inline constexpr std::string_view kDefaultYourName = "ぱむ";
@@ -51,6 +58,10 @@ void LoadSettings(Store& store, Settings& settings);
 void SaveSettings(Store& store, const Settings& settings);
 // 内容 of the key in Ｔ環境オリジナル, "" when there is none (or Null).
 std::string ReadDefaultSetting(Store& store, std::string_view key);
+
+// The stored names of the strengths; an unknown or missing name is ふつう.
+std::string_view StrengthText(Strength strength);
+Strength ParseStrength(const Text& text);
 
 int BoolToBit(std::optional<bool> value);
 bool BitToBool(int value);

@@ -226,6 +226,8 @@ TEST_F(DefaultDataFile, EverySettingButTheNamesHasAUsableDefault) {
       EXPECT_TRUE(contains(screens, value)) << key;
     } else if (key == "最終コントロール") {
       EXPECT_TRUE(value.size() == 1 && value[0] >= '0' && value[0] <= '5');
+    } else if (key == "つよさ") {
+      EXPECT_EQ(store::StrengthText(store::ParseStrength(value)), value);
     } else {
       EXPECT_TRUE(value == "True" || value == "False") << key << ": " << value;
     }

@@ -1,8 +1,7 @@
 #include "store/settings.h"
 
-#include <gtest/gtest.h>
-
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
 
 #include "support/temp_data_file.h"
 
@@ -14,21 +13,21 @@ using testing::TempDataFile;
 // Ｔ環境オリジナル with a default for every key but the two names.
 void FillDefaults(Store& s) {
   const std::pair<const char*, const char*> kDefaults[] = {
-      {"言葉の文字数", "0"},     {"先攻", "True"},
-      {"何回続ける", "50"},      {"同じ言葉を言う", "False"},
-      {"んを言う", "False"},     {"文字数外を言う", "True"},
-      {"俳句１段落", "適当"},    {"俳句２段落", "一語"},
-      {"俳句３段落", "適当"},    {"俳句１季語", "春"},
-      {"俳句２季語", "(なし)"},  {"俳句３季語", "(なし)"},
+      {"言葉の文字数", "0"},       {"先攻", "True"},
+      {"何回続ける", "50"},        {"同じ言葉を言う", "False"},
+      {"んを言う", "False"},       {"文字数外を言う", "True"},
+      {"俳句１段落", "適当"},      {"俳句２段落", "一語"},
+      {"俳句３段落", "適当"},      {"俳句１季語", "春"},
+      {"俳句２季語", "(なし)"},    {"俳句３季語", "(なし)"},
       {"言葉を覚えない", "False"}, {"名詞しか言わない", "True"},
-      {"最終コントロール", "2"}, {"開始時画面", "メニュー"},
+      {"最終コントロール", "2"},   {"開始時画面", "メニュー"},
   };
   for (const auto& [key, value] : kDefaults) {
     s.PutDefaultSetting(key, std::string(value));
   }
 }
 
-TEST(LoadSettings, EmptyTableGetsEighteenRowsFromTheDefaults) {
+TEST(LoadSettings, EmptyTableGetsARowForEveryKeyFromTheDefaults) {
   TempDataFile f;
   FillDefaults(f.store());
   Settings s;
@@ -37,8 +36,9 @@ TEST(LoadSettings, EmptyTableGetsEighteenRowsFromTheDefaults) {
   for (std::string_view key : kSettingKeys) {
     EXPECT_TRUE(f.store().FindSetting(key)) << key;
   }
-  EXPECT_EQ(f.store().database().execAndGet("SELECT count(*) FROM Ｔ環境").getInt(),
-            18);
+  EXPECT_EQ(
+      f.store().database().execAndGet("SELECT count(*) FROM Ｔ環境").getInt(),
+      static_cast<int>(kSettingKeys.size()));
   EXPECT_EQ(s.MyName, "ぽりん");
   EXPECT_EQ(s.YourName, "ぱむ");
   EXPECT_EQ(s.CntCapital, 0);
@@ -95,9 +95,26 @@ TEST(SaveSettings, RoundTripsEveryField) {
   TempDataFile f;
   Settings s;
   LoadSettings(f.store(), s);
-  s = Settings{"ろぼ", "はな", 3, true, 12, true, true, false, true, true,
-               "一語", "～の", "2の2", "春", "(なし)", "(無視)", "4",
-               "しりとり"};
+  s = Settings{"ろぼ",
+               "はな",
+               3,
+               true,
+               12,
+               true,
+               true,
+               false,
+               true,
+               true,
+               "一語",
+               "～の",
+               "2の2",
+               "春",
+               "(なし)",
+               "(無視)",
+               "4",
+               "しりとり",
+               Strength::kStrong,
+               false};
   SaveSettings(f.store(), s);
   Settings back;
   LoadSettings(f.store(), back);
@@ -112,6 +129,41 @@ TEST(SaveSettings, RoundTripsEveryField) {
   EXPECT_EQ(back.AtoKigo, "(無視)");
   EXPECT_EQ(back.LastControl, "4");
   EXPECT_EQ(back.StartForm, "しりとり");
+  EXPECT_EQ(back.Tsuyosa, Strength::kStrong);
+  EXPECT_FALSE(back.Koe);
+  EXPECT_EQ(**f.store().FindSetting("つよさ"), "つよい");
+}
+
+// Data files older than the strength and the voice have neither key in
+// either table: they read as ふつう and on, and get rows saying so.
+TEST(LoadSettings, StrengthAndVoice) {
+  struct {
+    const char* name;
+    std::optional<Text> stored;  // nullopt: no row
+    Text default_text;
+    Strength strength;
+  } kCases[] = {
+      {"missing from both tables", std::nullopt, std::nullopt,
+       Strength::kNormal},
+      {"from the defaults", std::nullopt, Text("やさしい"), Strength::kEasy},
+      {"stored", Text("つよい"), Text("やさしい"), Strength::kStrong},
+      {"unknown name", Text("むずかしい"), std::nullopt, Strength::kNormal},
+      {"Null", Text(std::nullopt), std::nullopt, Strength::kNormal},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDataFile f;
+    if (c.stored) f.store().AddSetting("つよさ", *c.stored);
+    if (c.default_text) f.store().PutDefaultSetting("つよさ", c.default_text);
+    Settings s;
+    LoadSettings(f.store(), s);
+    EXPECT_EQ(s.Tsuyosa, c.strength);
+    EXPECT_TRUE(s.Koe);
+    if (!c.stored) {
+      EXPECT_EQ(**f.store().FindSetting("つよさ"), StrengthText(c.strength));
+      EXPECT_EQ(**f.store().FindSetting("声で読む"), "True");
+    }
+  }
 }
 
 TEST(LoadSettings, BooleanTextsReadBack) {
@@ -119,9 +171,9 @@ TEST(LoadSettings, BooleanTextsReadBack) {
     Text stored;
     bool expected;
   } kCases[] = {
-      {"True", true},   {"False", false}, {"true", true}, {"TRUE", true},
-      {"false", false}, {"-1", true},     {"1", true},    {"0", false},
-      {std::nullopt, false}, {"yes", false}, {"", false},
+      {"True", true},        {"False", false}, {"true", true}, {"TRUE", true},
+      {"false", false},      {"-1", true},     {"1", true},    {"0", false},
+      {std::nullopt, false}, {"yes", false},   {"", false},
   };
   for (const auto& c : kCases) {
     TempDataFile f;
@@ -139,7 +191,7 @@ TEST(LoadSettings, NumberThatIsNoNumberTakesTheBuiltInDefault) {
     int cnt_capital;
     int limit;
   } kCases[] = {
-      {std::nullopt, std::nullopt, 0, 100},  // missing from both tables
+      {std::nullopt, std::nullopt, 0, 100},     // missing from both tables
       {Text(std::nullopt), Text("5"), 0, 100},  // Null
       {Text("abc"), Text("5"), 0, 100},
       {Text("99999"), Text("5"), 0, 100},  // beyond 16 bits
