@@ -87,8 +87,8 @@ void Build(const fs::path& dir, Store& store) {
     }
     const auto result = wadorimina::store::SaveWord(store, row[0], row[1],
                                                     Field(row, 2), season);
-    if (result == wadorimina::store::WriteResult::kTooLong ||
-        result == wadorimina::store::WriteResult::kFailed) {
+    if (result != wadorimina::store::WriteResult::kAdded &&
+        result != wadorimina::store::WriteResult::kChanged) {
       throw Failure{"cannot store the word " + row[0] + " / " + row[1]};
     }
     ++words;

@@ -100,11 +100,4 @@ std::string FirstChar(std::string_view s) {
   return ToU8(DecodeAt(s, i));
 }
 
-std::string_view DropFirstChar(std::string_view s) {
-  if (s.empty()) return s;
-  std::size_t i = 0;
-  DecodeAt(s, i);
-  return s.substr(i);
-}
-
 }  // namespace wadorimina::reading

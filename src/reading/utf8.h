@@ -18,9 +18,7 @@ std::string ToU8(char32_t c);
 // Counts characters as ToU32 decodes them, not bytes.
 std::size_t CharCount(std::string_view utf8);
 
-// The first character as ToU32 decodes it, re-encoded ("" for ""), and the
-// text behind it.
+// The first character as ToU32 decodes it, re-encoded ("" for "").
 std::string FirstChar(std::string_view utf8);
-std::string_view DropFirstChar(std::string_view utf8);
 
 }  // namespace wadorimina::reading

@@ -485,15 +485,19 @@ void TorokuScreen::cmdOK_Click() {
   const store::WriteResult result =
       store::SaveWord(app_.db(), S(txtKotoba->text()), S(txtYomi->text()),
                       S(cmbHin->currentText()), S(cmbKigo->currentText()));
-  if (result == store::WriteResult::kTooLong ||
-      result == store::WriteResult::kFailed) {
+  if (result != store::WriteResult::kAdded &&
+      result != store::WriteResult::kChanged) {
     // Nothing was stored: the entry goes back to the boxes to be mended.
-    app_.services->MsgBox(
-        result == store::WriteResult::kTooLong
-            ? "登録できませんでした\r読みと言葉は50文字まで、品詞は20文字"
-              "まで、季語は10文字までです"
-            : "登録できませんでした\rデータファイルに書込めません",
-        shell::kMbOk);
+    std::string reason = "データファイルに書込めません";
+    if (result == store::WriteResult::kTooLong) {
+      reason = "読みと言葉は50文字まで、品詞は20文字まで、季語は10文字までです";
+    } else if (auto problem = store::CheckWordText(
+                   S(txtKotoba->text()), S(txtYomi->text()),
+                   store::NoneToNull(S(cmbHin->currentText())),
+                   store::NoneToNull(S(cmbKigo->currentText())))) {
+      reason = store::TextProblemReason(*problem);
+    }
+    app_.services->MsgBox("登録できませんでした\r" + reason, shell::kMbOk);
     txtKakushi->setFocus();
     SetEntryLocked(false);
     lblShubetsu->clear();
@@ -580,12 +584,7 @@ void TorokuScreen::ImportWordList(bool clear_first) {
   {
     shell::BusyPointer busy(*app_.services);
     app_.services->DoEvents();
-    std::unique_ptr<FileByteSource> source = FileByteSource::Open(*path);
-    if (!source) {
-      result.status = ImportStatus::kCannotOpen;
-    } else {
-      result = registration::ImportWordList(app_.db(), *source, clear_first);
-    }
+    result = registration::ImportWordListFile(app_.db(), *path, clear_first);
   }
   app_.services->MsgBox(ImportMessage(result, *path), shell::kMbOk);
 }

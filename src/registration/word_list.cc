@@ -1,6 +1,7 @@
 #include "registration/word_list.h"
 
-#include <iconv.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,36 +15,6 @@
 namespace wadorimina::registration {
 
 namespace {
-
-constexpr char kCodePage[] = "CP932";
-
-std::optional<std::string> Convert(const char* to, const char* from,
-                                   std::string_view in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string out(in.size() * 2 + 16, '\0');
-  char* in_ptr = const_cast<char*>(in.data());
-  std::size_t in_left = in.size();
-  std::size_t done = 0;
-  bool ok = true;
-  while (in_left > 0) {
-    char* out_ptr = out.data() + done;
-    std::size_t out_left = out.size() - done;
-    const std::size_t r = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-    done = out.size() - out_left;
-    if (r != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) {
-      out.resize(out.size() * 2);
-      continue;
-    }
-    ok = false;  // EILSEQ or EINVAL: not representable, or cut short
-    break;
-  }
-  iconv_close(cd);
-  if (!ok) return std::nullopt;
-  out.resize(done);
-  return out;
-}
 
 constexpr const char* kReadingName = "読み";
 constexpr const char* kWordName = "言葉";
@@ -65,18 +36,11 @@ struct Abort {};
 bool LooksLikeUtf8(const std::string& bytes) {
   bool wide = false;
   for (char c : bytes) wide = wide || (static_cast<unsigned char>(c) & 0x80);
-  return wide && Convert("UTF-8", "UTF-8", bytes).has_value();
+  // Strict decoding gives the same bytes back only for well-formed UTF-8.
+  return wide && reading::ToU8(reading::ToU32(bytes)) == bytes;
 }
 
 }  // namespace
-
-std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
-  return Convert("UTF-8", kCodePage, bytes);
-}
-
-std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
-  return Convert(kCodePage, "UTF-8", utf8);
-}
 
 bool IsNoSeasonWordName(std::string_view path) {
   if (path.size() < 3) return false;
@@ -114,11 +78,29 @@ ByteSource::Status StringByteSource::Read(std::string& piece) {
   return Status::kData;
 }
 
-std::unique_ptr<FileByteSource> FileByteSource::Open(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return nullptr;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return nullptr;
+std::unique_ptr<FileByteSource> FileByteSource::Open(const std::string& path,
+                                                     Fault* fault) {
+  auto refuse = [&](Fault why) {
+    if (fault) *fault = why;
+    return nullptr;
+  };
+  // Not blocking, or opening a FIFO would wait for a writer for ever; the
+  // type is then asked of what was opened, not of the name.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return refuse(errno == EISDIR ? Fault::kFolder : Fault::kCannotOpen);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    return refuse(folder ? Fault::kFolder : Fault::kNotRegular);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    ::close(fd);
+    return refuse(Fault::kCannotOpen);
+  }
   return std::unique_ptr<FileByteSource>(new FileByteSource(file));
 }
 
@@ -140,6 +122,11 @@ ListLine SplitListLine(std::string_view line) {
     result.not_comment = false;
     return result;
   }
+  auto spoil = [&](LineFault fault) {
+    result.fields = {};
+    result.fault = fault;
+    return result;
+  };
   std::string_view rest = line;
   for (int k = 0; k < 4 && !rest.empty(); ++k) {
     std::string& field = result.fields[k];
@@ -147,22 +134,23 @@ ListLine SplitListLine(std::string_view line) {
       rest.remove_prefix(1);
       const std::size_t quote = rest.find('"');
       if (quote == std::string_view::npos) {
-        field = rest;
-        rest = {};
-      } else {
-        field = rest.substr(0, quote);
-        // Behind the closing quote and the comma that follows it.
-        rest = reading::DropFirstChar(rest.substr(quote + 1));
+        return spoil(LineFault::kUnclosedQuote);
       }
+      field = rest.substr(0, quote);
+      rest.remove_prefix(quote + 1);
+      if (rest.empty()) break;
+      // Anything but a comma here would be silently dropped or shift the
+      // fields: "い"ぬ" is no field.
+      if (rest.front() != ',') return spoil(LineFault::kStrayQuote);
+      rest.remove_prefix(1);
     } else {
       const std::size_t comma = rest.find(',');
-      if (comma == std::string_view::npos) {
-        field = rest;
-        rest = {};
-      } else {
-        field = rest.substr(0, comma);
-        rest = rest.substr(comma + 1);
+      field = rest.substr(0, comma);
+      if (field.find('"') != std::string::npos) {
+        return spoil(LineFault::kStrayQuote);
       }
+      rest = comma == std::string_view::npos ? std::string_view()
+                                             : rest.substr(comma + 1);
     }
   }
   return result;
@@ -210,6 +198,11 @@ WordListReader::Status WordListReader::ReadListLine(ListLine& line) {
       break;
     }
     if (c == '\n') break;
+    if (bytes.size() == kMaxLineBytes) {
+      ++line_number_;
+      line_bytes_.clear();
+      return Status::kLineTooLong;
+    }
     bytes.push_back(static_cast<char>(c));
   }
   ++line_number_;
@@ -218,6 +211,14 @@ WordListReader::Status WordListReader::ReadListLine(ListLine& line) {
   const std::optional<std::string> text = Cp932ToUtf8(bytes);
   if (!text) return Status::kBadCharacters;
   line = SplitListLine(*text);
+  switch (line.fault) {
+    case LineFault::kNone:
+      return Status::kOk;
+    case LineFault::kUnclosedQuote:
+      return Status::kUnclosedQuote;
+    case LineFault::kStrayQuote:
+      return Status::kStrayQuote;
+  }
   return Status::kOk;
 }
 
@@ -247,13 +248,7 @@ WordListReader::Status WordListReader::ReadListRecord(bool is_header,
   record.part_of_speech = FieldAt(line, columns_.part_of_speech);
   record.season_word = FieldAt(line, columns_.season_word);
   if (is_header) return Status::kOk;
-  if (!record.reading || !record.word) {
-    skipped_had_text_ = false;
-    for (const std::string& field : line.fields) {
-      if (store::BlankToNull(field)) skipped_had_text_ = true;
-    }
-    return Status::kSkip;
-  }
+  if (!record.reading || !record.word) return Status::kSkip;
   return Status::kOk;
 }
 
@@ -270,17 +265,29 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
     result.line = reader.line_number();
   };
   auto stop_on = [&](WordListReader::Status status) {
+    using S = WordListReader::Status;
     switch (status) {
-      case WordListReader::Status::kNoReading:
+      case S::kNoReading:
         stop(ImportStatus::kNoReading);
         break;
-      case WordListReader::Status::kNoWord:
+      case S::kNoWord:
         stop(ImportStatus::kNoWord);
         break;
-      case WordListReader::Status::kBadCharacters:
+      case S::kBadCharacters:
         stop(ImportStatus::kBadCharacters);
         break;
-      default:
+      case S::kUnclosedQuote:
+        stop(ImportStatus::kUnclosedQuote);
+        break;
+      case S::kStrayQuote:
+        stop(ImportStatus::kStrayQuote);
+        break;
+      case S::kLineTooLong:
+        stop(ImportStatus::kLineTooLong);
+        break;
+      case S::kOk:
+      case S::kSkip:
+      case S::kReadFailed:
         stop(ImportStatus::kReadFailed);
         break;
     }
@@ -306,7 +313,7 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
       const WordListReader::Status status =
           reader.ReadListRecord(false, record);
       if (status == WordListReader::Status::kSkip) {
-        if (reader.skipped_had_text()) ++result.skipped;
+        ++result.skipped;
         continue;
       }
       if (status != WordListReader::Status::kOk) {
@@ -354,6 +361,15 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
       const store::WriteResult written =
           store.PutWord(word, reading, part_of_speech, season_word,
                         Chars(reading), reading::CountSounds(reading));
+      if (written == store::WriteResult::kUnwritable) {
+        stop(ImportStatus::kUnwritable);
+        if (auto problem = store::CheckWordText(word, reading, part_of_speech,
+                                                season_word)) {
+          result.column = problem->column;
+          result.fault = problem->fault;
+        }
+        throw Abort{};
+      }
       if (written != store::WriteResult::kAdded &&
           written != store::WriteResult::kChanged) {
         stop(ImportStatus::kStoreFailed);
@@ -365,6 +381,26 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
   if (!committed) {
     if (result.status == ImportStatus::kDone) stop(ImportStatus::kStoreFailed);
     result.stored = 0;
+  }
+  return result;
+}
+
+ImportResult ImportWordListFile(store::Store& store, const std::string& path,
+                                bool clear_first) {
+  FileByteSource::Fault fault = FileByteSource::Fault::kCannotOpen;
+  std::unique_ptr<FileByteSource> source = FileByteSource::Open(path, &fault);
+  if (source) return ImportWordList(store, *source, clear_first);
+  ImportResult result;
+  switch (fault) {
+    case FileByteSource::Fault::kCannotOpen:
+      result.status = ImportStatus::kCannotOpen;
+      break;
+    case FileByteSource::Fault::kFolder:
+      result.status = ImportStatus::kFolder;
+      break;
+    case FileByteSource::Fault::kNotRegular:
+      result.status = ImportStatus::kNotRegular;
+      break;
   }
   return result;
 }
@@ -399,11 +435,32 @@ std::string ImportMessage(const ImportResult& result, const std::string& path) {
     case ImportStatus::kCannotOpen:
       reason = "ファイルを開けません：" + path;
       break;
+    case ImportStatus::kFolder:
+      reason = path + " はファイルではなく、フォルダーです";
+      break;
+    case ImportStatus::kNotRegular:
+      reason = path +
+               " はふつうのファイルではありません（装置やパイプは読めません）";
+      break;
     case ImportStatus::kReadFailed:
       reason = line + "でファイルを読めなくなりました";
       break;
     case ImportStatus::kBadCharacters:
       reason = line + "に Shift_JIS でない文字があります" + Utf8Hint(result);
+      break;
+    case ImportStatus::kUnclosedQuote:
+      reason = line + "の \" が閉じていません";
+      break;
+    case ImportStatus::kStrayQuote:
+      reason = line + "に、欄の区切りでない \" があります";
+      break;
+    case ImportStatus::kLineTooLong:
+      reason = line + "が長すぎます（1行は" +
+               std::to_string(kMaxLineBytes / 1024) + "Kバイトまで）";
+      break;
+    case ImportStatus::kUnwritable:
+      reason =
+          line + "の" + store::TextProblemReason({result.column, result.fault});
       break;
     case ImportStatus::kTooLong:
       reason = line + "の" + result.column + "が長すぎます（" +

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "store/store.h"
+#include "store/word_text.h"
 
 namespace wadorimina::registration {
 
@@ -17,10 +18,12 @@ using store::Text;
 
 inline constexpr const char* kDefaultFileName = "PALOWORD.TXT";
 
-// CP932 <-> UTF-8 through iconv. nullopt when a byte sequence is not CP932,
-// or a character has no CP932 form.
-std::optional<std::string> Cp932ToUtf8(std::string_view bytes);
-std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+using store::Cp932ToUtf8;
+using store::Utf8ToCp932;
+
+// Longer lines are refused: no record is near this, and a file of one
+// endless line must not take the memory.
+inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
 // A name ending in XXX (any case) selects the format without season words.
 bool IsNoSeasonWordName(std::string_view path);
@@ -57,8 +60,11 @@ class StringByteSource : public ByteSource {
 
 class FileByteSource : public ByteSource {
  public:
-  // nullptr when the file cannot be opened for reading.
-  static std::unique_ptr<FileByteSource> Open(const std::string& path);
+  enum class Fault { kCannotOpen, kFolder, kNotRegular };
+  // nullptr when the file cannot be opened for reading, or is not a regular
+  // file (a folder, a device such as /dev/zero, a FIFO); fault says which.
+  static std::unique_ptr<FileByteSource> Open(const std::string& path,
+                                              Fault* fault = nullptr);
   ~FileByteSource() override;
   Status Read(std::string& piece) override;
 
@@ -75,16 +81,25 @@ struct ColumnMap {
   int season_word = 0;
 };
 
+enum class LineFault {
+  kNone,
+  kUnclosedQuote,  // a quoted field without its closing quote
+  kStrayQuote,     // a quote that neither opens nor ends a field
+};
+
 struct ListLine {
   bool not_comment = true;
   std::array<std::string, 4> fields;  // fields 1..4
+  LineFault fault = LineFault::kNone;
 };
 
 struct ListRecord {
   Text reading, word, part_of_speech, season_word;
 };
 
-// Splits one line (without its line end) into up to four fields.
+// Splits one line (without its line end) into up to four fields. A closing
+// quote must end its field (a comma or the line's end follows); a quote
+// anywhere else spoils the line.
 ListLine SplitListLine(std::string_view line);
 
 class WordListReader {
@@ -96,6 +111,9 @@ class WordListReader {
     kNoWord,         // header record without 言葉
     kReadFailed,     // the source failed
     kBadCharacters,  // bytes that are not CP932
+    kUnclosedQuote,
+    kStrayQuote,
+    kLineTooLong,  // more than kMaxLineBytes
   };
 
   explicit WordListReader(ByteSource& source) : source_(source) {}
@@ -110,8 +128,6 @@ class WordListReader {
 
   const ColumnMap& columns() const { return columns_; }
   int line_number() const { return line_number_; }  // last line read, from 1
-  // The last data record skipped had something in it (not an empty line).
-  bool skipped_had_text() const { return skipped_had_text_; }
   // The bytes of the last line read, as they stand in the file.
   const std::string& line_bytes() const { return line_bytes_; }
 
@@ -127,7 +143,6 @@ class WordListReader {
   bool failed_ = false;
   ColumnMap columns_;
   int line_number_ = 0;
-  bool skipped_had_text_ = false;
   std::string line_bytes_;
 };
 
@@ -137,23 +152,30 @@ enum class ImportStatus {
   kDone,
   kNoReading,  // １レコード目に"読み"がありません; nothing changed
   kNoWord,  // １レコード目に"言葉"がありません; nothing changed
-  kCannotOpen,  // set by the caller that opens the file
+  kCannotOpen,
+  kFolder,      // the name is a folder
+  kNotRegular,  // a device, a FIFO or the like
   kReadFailed,
   kBadCharacters,
-  kTooLong,    // a value wider than its column
-  kDuplicate,  // a pair twice in a clear-read
+  kUnclosedQuote,
+  kStrayQuote,
+  kLineTooLong,
+  kTooLong,     // a value wider than its column
+  kUnwritable,  // a value the word table does not take (word_text.h)
+  kDuplicate,   // a pair twice in a clear-read
   kStoreFailed,
 };
 
 struct ImportResult {
   ImportStatus status = ImportStatus::kDone;
-  int line = 0;               // file line where it stopped
-  std::string column;         // 読み, 言葉, 品詞 or 季語 for kTooLong
-  int width = 0;              // that column's width
+  int line = 0;        // file line where it stopped
+  std::string column;  // 読み, 言葉, 品詞 or 季語 for kTooLong, kUnwritable
+  int width = 0;       // that column's width
+  store::TextFault fault = store::TextFault::kBlank;  // for kUnwritable
   std::string reading, word;  // the record of kDuplicate
   std::string notice;  // "品詞なし季語なしで" and its shorter forms
   int stored = 0;
-  int skipped = 0;       // non-empty records without reading or word
+  int skipped = 0;       // lines without a reading or a word, empty ones too
   bool in_utf8 = false;  // the line it stopped at looks like UTF-8
 };
 
@@ -161,6 +183,9 @@ struct ImportResult {
 // All or nothing: on any failure the word table is left as it was.
 ImportResult ImportWordList(store::Store& store, ByteSource& source,
                             bool clear_first);
+// The same from the file at path, which must be a regular file.
+ImportResult ImportWordListFile(store::Store& store, const std::string& path,
+                                bool clear_first);
 
 // The message the user reads after an import from path.
 std::string ImportMessage(const ImportResult& result, const std::string& path);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "reading/utf8.h"
+#include "store/word_text.h"
 #include "store/schema.h"
 #include "store/word_index.h"
 
@@ -316,6 +317,9 @@ WriteResult Store::PutWord(std::string_view word, std::string_view reading,
       !Fits(part_of_speech, kPartOfSpeechWidth) ||
       !Fits(season_word, kSeasonWordWidth)) {
     return WriteResult::kTooLong;
+  }
+  if (CheckWordText(word, reading, part_of_speech, season_word)) {
+    return WriteResult::kUnwritable;
   }
   try {
     const std::optional<WordRow> old = FindWord(reading, word);

@@ -63,7 +63,8 @@ struct HistoryRow {
   std::string name;  // 名前
 };
 
-enum class WriteResult { kAdded, kChanged, kTooLong, kFailed };
+// kUnwritable: a value that no word-list file could carry (word_text.h).
+enum class WriteResult { kAdded, kChanged, kTooLong, kUnwritable, kFailed };
 
 // The computer's shiritori draw: words whose reading begins with head (any
 // word when head is unset) and whose 文字数 is in [min_chars, max_chars];
@@ -121,7 +122,8 @@ class Store {
                                   std::string_view word);
   std::optional<WordRow> FindWordByKid(Kid kid);
   // Adds the pair, or changes 品詞, 季語 and the counts of a stored pair.
-  // A value wider than its column is refused, never cut.
+  // A value wider than its column is refused, never cut; so is one that a
+  // word-list file could not carry (CheckWordText).
   WriteResult PutWord(std::string_view word, std::string_view reading,
                       const Text& part_of_speech, const Text& season_word,
                       int chars, int sounds);

@@ -41,7 +41,6 @@ TEST(ToU32, IllFormedBytesBecomeOneReplacementPerMaximalSubpart) {
     EXPECT_EQ(CharCount(c.bytes), c.expected.size());
     EXPECT_EQ(CountSounds(c.bytes), static_cast<int>(c.expected.size()));
     EXPECT_EQ(FirstChar(c.bytes), ToU8(c.expected.substr(0, 1)));
-    EXPECT_EQ(ToU32(DropFirstChar(c.bytes)), c.expected.substr(1));
   }
 }
 

@@ -3,6 +3,7 @@
 // words, the same-reading list, clearing, the way back to the menu and the
 // word-list files behind their dialogs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,11 @@ namespace {
 
 using shell::Screen;
 using store::ListTable;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 class TorokuScreenTest : public ::testing::Test {
  protected:
@@ -394,6 +400,55 @@ TEST_F(TorokuScreenTest, SavesReadsAndAddsThroughTheDialogs) {
   EXPECT_EQ(services.Texts().back().rfind("読込みに失敗しました\r", 0), 0u);
   EXPECT_EQ(db().CountWords(), 2);
   EXPECT_EQ(services.busy_depth, 0);
+}
+
+TEST_F(TorokuScreenTest, AWordNoWordListCouldCarryIsRefusedWithItsReason) {
+  struct {
+    const char* reading;
+    const char* word;
+    const char* reason;
+  } kCases[] = {
+      {"いぬ", "🐶", "言葉に Shift_JIS で書けない文字（絵文字など）があります"},
+      {"い\"ぬ", "犬", "読みに \" があります"},
+      {"いぬ", "犬\tです", "言葉に改行か制御文字があります"},
+      {" ", " ", "読みが空白だけです"},
+      {"　", "　", "読みが空白だけです"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.reading);
+    services.messages.clear();
+    Decide(c.reading, c.word);
+    Click("cmdOK");
+    EXPECT_EQ(services.Texts(),
+              std::vector<std::string>{std::string("登録できませんでした\r") +
+                                       c.reason});
+    EXPECT_EQ(db().CountWords(), 0);
+    EXPECT_TRUE(InEntryState());
+    Click("cmdNG");
+  }
+}
+
+TEST_F(TorokuScreenTest, ANonRegularFileForImportIsRefusedAndChangesNothing) {
+  AddWord("犬", "いぬ", "名詞");
+  const std::string before = ReadBytes(file.path());
+  const std::string fifo = (dir.path() / "PIPE.TXT").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    services.open_answers = {path};
+    Click("cmdRead");
+    EXPECT_EQ(
+        services.Texts().back(),
+        "読込みに失敗しました\r" + path +
+            " はふつうのファイルではありません（装置やパイプは読めません）"
+            "\r言葉の表は読込みの前のままです");
+    EXPECT_EQ(db().CountWords(), 1);
+    EXPECT_EQ(ReadBytes(file.path()), before);
+    EXPECT_EQ(services.busy_depth, 0);
+  }
+  // The screen goes on working.
+  Decide("ねこ", "猫");
+  Click("cmdOK");
+  EXPECT_TRUE(db().FindWord("ねこ", "猫"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "registration/word_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -77,16 +78,15 @@ TEST(SplitListLine, FieldsAsTheyStand) {
       {"bare field keeps its blanks", " いぬ , 犬", {" いぬ ", " 犬", "", ""}},
       {"fewer fields", "いぬ", {"いぬ", "", "", ""}},
       {"beyond the fourth ignored", "1,2,3,4,5,6", {"1", "2", "3", "4"}},
-      {"unclosed quote takes the rest", "\"いぬ,犬", {"いぬ,犬", "", "", ""}},
-      {"character after a closing quote is dropped",
-       "\"いぬ\"犬,名詞",
-       {"いぬ", "", "名詞", ""}},
+      {"quote closes the last field", "a,\"b\"", {"a", "b", "", ""}},
+      {"quotes beyond the fourth ignored", "1,2,3,4,\"5", {"1", "2", "3", "4"}},
       {"empty line", "", {"", "", "", ""}},
       {"trailing comma", "いぬ,", {"いぬ", "", "", ""}},
   };
   for (const auto& c : cases) {
     const ListLine line = SplitListLine(c.line);
     EXPECT_TRUE(line.not_comment) << c.name;
+    EXPECT_EQ(line.fault, LineFault::kNone) << c.name;
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(line.fields[i], c.fields[i]) << c.name << " field " << i + 1;
     }
@@ -95,6 +95,27 @@ TEST(SplitListLine, FieldsAsTheyStand) {
   EXPECT_FALSE(comment.not_comment);
   EXPECT_EQ(comment.fields[0], "");
   EXPECT_TRUE(SplitListLine("! not a comment").not_comment);
+}
+
+// A quote that does not end its field would shift or drop text unseen.
+TEST(SplitListLine, AQuoteOutOfPlaceSpoilsTheLine) {
+  struct {
+    const char* name;
+    const char* line;
+    LineFault fault;
+  } cases[] = {
+      {"unclosed", "\"いぬ,犬", LineFault::kUnclosedQuote},
+      {"unclosed in a later field", "いぬ,\"犬", LineFault::kUnclosedQuote},
+      {"text after the closing quote", "\"い\"ぬ\",\"犬\"",
+       LineFault::kStrayQuote},
+      {"quote inside a bare field", "い\"ぬ,犬", LineFault::kStrayQuote},
+      {"quote at the end of a bare field", "いぬ\",犬", LineFault::kStrayQuote},
+  };
+  for (const auto& c : cases) {
+    const ListLine line = SplitListLine(c.line);
+    EXPECT_EQ(line.fault, c.fault) << c.name;
+    EXPECT_EQ(line.fields[0], "") << c.name;
+  }
 }
 
 TEST(WordListFormat, NoSeasonWordNamesAndRecords) {
@@ -188,7 +209,7 @@ TEST_F(WordListTest, ExportRefusalsLeaveTheOldFileAndNoLeftovers) {
   for (const auto& c : cases) {
     testing::TempDataFile data;
     data.AddWord("犬", "いぬ");
-    data.AddWord(c.word, "わんこ");
+    data.AddRawWord(c.word, "わんこ");
     const ExportResult result = ExportWordList(data.store(), path);
     EXPECT_EQ(result.status, c.status) << c.name;
     EXPECT_EQ(result.word, c.word) << c.name;
@@ -285,19 +306,21 @@ TEST_F(WordListTest, EveryLineEndEndsALine) {
   struct {
     const char* name;
     const char* text;
+    int skipped;
   } cases[] = {
-      {"CR LF", "読み,言葉\r\nいぬ,犬\r\nねこ,猫\r\n"},
-      {"LF alone", "読み,言葉\nいぬ,犬\nねこ,猫\n"},
-      {"CR alone", "読み,言葉\rいぬ,犬\rねこ,猫\r"},
-      {"no line end at the end", "読み,言葉\r\nいぬ,犬\r\nねこ,猫"},
+      {"CR LF", "読み,言葉\r\nいぬ,犬\r\nねこ,猫\r\n", 0},
+      {"LF alone", "読み,言葉\nいぬ,犬\nねこ,猫\n", 0},
+      {"CR alone", "読み,言葉\rいぬ,犬\rねこ,猫\r", 0},
+      {"no line end at the end", "読み,言葉\r\nいぬ,犬\r\nねこ,猫", 0},
+      // Empty lines are lines without a reading, and are counted so.
       {"empty lines between",
-       "読み,言葉\r\n\r\nいぬ,犬\r\n\r\n\r\nねこ,猫\r\n\r\n"},
+       "読み,言葉\r\n\r\nいぬ,犬\r\n\r\n\r\nねこ,猫\r\n\r\n", 4},
   };
   for (const auto& c : cases) {
     testing::TempDataFile data;
     const ImportResult result = Import(data.store(), c.text, true);
     EXPECT_EQ(result.status, ImportStatus::kDone) << c.name;
-    EXPECT_EQ(result.skipped, 0) << c.name;
+    EXPECT_EQ(result.skipped, c.skipped) << c.name;
     EXPECT_EQ(Table(data.store()), (std::vector<std::string>{
                                        "いぬ/犬/<Null>/<Null>/2/2",
                                        "ねこ/猫/<Null>/<Null>/2/2",
@@ -317,13 +340,29 @@ TEST_F(WordListTest, RecordsAreTakenAsTheyStand) {
                                      false);
   EXPECT_EQ(result.status, ImportStatus::kDone);
   EXPECT_EQ(result.stored, 2);
-  EXPECT_EQ(result.skipped, 2);  // the blank-only line is no record at all
+  EXPECT_EQ(result.skipped, 3);
   EXPECT_EQ(Table(db()), (std::vector<std::string>{
                              " こｰひｰ /珈琲,です/(なし)/<Null>/6/6",
                              "きゃべつ/キャベツ/<Null>/<Null>/4/3",
                          }));
   EXPECT_EQ(ImportMessage(result, "f"),
-            "読込みました\rf\r（読みか言葉のない 2 行は読み飛ばしました）");
+            "読込みました\rf\r（読みか言葉のない 3 行は読み飛ばしました）");
+}
+
+TEST_F(WordListTest, EverySkippedLineIsCounted) {
+  AddFixture(file);
+  const char kSkipped[] = "\"\",\"\"\r\n\"  \",\"いいい\"\r\n\r\n";
+  ImportResult added =
+      Import(db(), std::string("読み,言葉,品詞,季語\r\n") + kSkipped, false);
+  EXPECT_EQ(added.status, ImportStatus::kDone);
+  EXPECT_EQ(added.skipped, 3);
+  EXPECT_EQ(db().CountWords(), 3);
+  // A clear-read that stores nothing says why the table is now empty.
+  ImportResult cleared =
+      Import(db(), std::string("読み,言葉,品詞,季語\r\n") + kSkipped, true);
+  EXPECT_EQ(db().CountWords(), 0);
+  EXPECT_EQ(ImportMessage(cleared, "f"),
+            "読込みました\rf\r（読みか言葉のない 3 行は読み飛ばしました）");
 }
 
 TEST_F(WordListTest, AddReadChangesKnownWordsOnlyInTheColumnsTheFileHas) {
@@ -369,6 +408,21 @@ TEST_F(WordListTest, AFailureHalfwayLeavesTheTableAsItWas) {
       {"bytes that are not CP932",
        Sjis("読み,言葉\r\nかめ,亀\r\n") + "\x82\xFF,x\r\n", true,
        ImportStatus::kBadCharacters, "3行目に Shift_JIS でない文字があります"},
+      {"unclosed quote, the only record",
+       Sjis("読み,言葉\r\n\r\n\"かめ,亀\r\n"), true,
+       ImportStatus::kUnclosedQuote, "3行目の \" が閉じていません"},
+      {"quote inside a field",
+       Sjis("読み,言葉,品詞,季語\r\nかめ,亀\r\n\"い\"ぬ\",\"犬\",\"名詞\",\"("
+            "なし)\"\r\n"),
+       false, ImportStatus::kStrayQuote,
+       "3行目に、欄の区切りでない \" があります"},
+      {"tab inside a word", Sjis("読み,言葉\r\nかめ,亀\r\nいぬ,犬\tです\r\n"),
+       true, ImportStatus::kUnwritable,
+       "3行目の言葉に改行か制御文字があります"},
+      {"a line of 70,000 commas",
+       Sjis("読み,言葉\r\nかめ,亀\r\n") + std::string(70000, ',') + "\r\n",
+       true, ImportStatus::kLineTooLong,
+       "3行目が長すぎます（1行は64Kバイトまで）"},
   };
   for (const auto& c : cases) {
     testing::TempDataFile data;
@@ -384,6 +438,53 @@ TEST_F(WordListTest, AFailureHalfwayLeavesTheTableAsItWas) {
                   "\r言葉の表は読込みの前のままです")
         << c.name;
     EXPECT_EQ(Table(data.store()), before) << c.name;
+  }
+}
+
+TEST_F(WordListTest, ALineAtTheBoundIsReadAndOneByteMoreIsNot) {
+  std::string at_bound = Sjis("かめ,亀,");
+  at_bound += std::string(kMaxLineBytes - at_bound.size(), 'x');
+  ASSERT_EQ(at_bound.size(), kMaxLineBytes);
+  StringByteSource fits(Sjis("読み,言葉\r\n") + at_bound + "\r\n");
+  EXPECT_EQ(ImportWordList(db(), fits, true).status, ImportStatus::kDone);
+  StringByteSource over(Sjis("読み,言葉\r\n") + at_bound + "x");
+  const ImportResult result = ImportWordList(db(), over, true);
+  EXPECT_EQ(result.status, ImportStatus::kLineTooLong);
+  EXPECT_EQ(result.line, 2);
+}
+
+// Only regular files are read: /dev/zero never ends and a FIFO waits for a
+// writer for ever.
+TEST_F(WordListTest, OnlyRegularFilesAreRead) {
+  AddFixture(file);
+  const std::vector<std::string> before = Table(db());
+  const std::string fifo = (dir.path() / "PIPE.TXT").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.path().string();
+  struct {
+    const char* name;
+    std::string path;
+    ImportStatus status;
+    std::string reason;
+  } cases[] = {
+      {"device", "/dev/zero", ImportStatus::kNotRegular,
+       "/dev/zero "
+       "はふつうのファイルではありません（装置やパイプは読めません）"},
+      {"FIFO", fifo, ImportStatus::kNotRegular,
+       fifo + " はふつうのファイルではありません（装置やパイプは読めません）"},
+      {"folder", folder, ImportStatus::kFolder,
+       folder + " はファイルではなく、フォルダーです"},
+      {"missing", folder + "/gone.TXT", ImportStatus::kCannotOpen,
+       "ファイルを開けません：" + folder + "/gone.TXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ImportResult result = ImportWordListFile(db(), c.path, true);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(ImportMessage(result, c.path),
+              "読込みに失敗しました\r" + c.reason +
+                  "\r言葉の表は読込みの前のままです");
+    EXPECT_EQ(Table(db()), before);
   }
 }
 

@@ -305,6 +305,18 @@ TEST_F(GameTest, BoxesAreTrimmedAndAReadingAloneIsItsOwnWord) {
   EXPECT_TRUE(Recorded("ねこ", "猫"));
 }
 
+// The game goes on; only the word table is spared a word no word-list
+// file could carry.
+TEST_F(GameTest, AWordAWordListCannotCarryIsPlayedButNotLearned) {
+  file.AddWord("ぬりえ", "ぬりえ", "名詞");
+  game.StartGame();
+  Say("いぬ", "🐶");
+  EXPECT_FALSE(Learned("いぬ", "🐶"));
+  EXPECT_TRUE(Recorded("いぬ", "🐶"));
+  EXPECT_TRUE(game.GameRunning());
+  EXPECT_EQ(game.Times(), 2);
+}
+
 TEST_F(GameTest, ForgetLearnsNothing) {
   settings.Forget = true;
   game.StartGame();

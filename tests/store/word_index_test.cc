@@ -72,7 +72,9 @@ void Fill(TempDataFile& f) {
   f.AddWord("こま", "こま", std::string("名詞"), std::string("春"));
   f.AddWord("quote", "'あ", std::string("名詞"));
   f.AddWord("ああ", "ああ", std::string("独立語"), std::string("春"));
-  f.AddWord("空", "", std::string("名詞"));
+  // The store no longer takes an empty reading, but an older file may hold
+  // one.
+  f.AddRawWord("空", "", std::string("名詞"));
 }
 
 TEST(WordIndex, AgreesWithSqlThroughOwnWrites) {

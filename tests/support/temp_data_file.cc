@@ -1,11 +1,14 @@
 #include "support/temp_data_file.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
 
+#include "reading/kana.h"
+#include "reading/utf8.h"
 #include "store/word_records.h"
 
 namespace wadorimina::testing {
@@ -59,6 +62,21 @@ void TempDataFile::AddWord(const std::string& word, const std::string& reading,
       result != store::WriteResult::kChanged) {
     ADD_FAILURE() << "could not add " << word << " / " << reading;
   }
+}
+
+void TempDataFile::AddRawWord(const std::string& word,
+                              const std::string& reading,
+                              const store::Text& part_of_speech) {
+  SQLite::Database other(path_, SQLite::OPEN_READWRITE);
+  SQLite::Statement q(other,
+                      "INSERT INTO Ｔ言葉 (言葉, 読み, 品詞, 文字数, 発音数) "
+                      "VALUES (?1, ?2, ?3, ?4, ?5)");
+  q.bind(1, word);
+  q.bind(2, reading);
+  if (part_of_speech) q.bind(3, *part_of_speech);
+  q.bind(4, static_cast<int>(reading::CharCount(reading)));
+  q.bind(5, reading::CountSounds(reading));
+  q.exec();
 }
 
 std::string DefaultDataFilePath() {

@@ -28,6 +28,10 @@ class TempDataFile {
   void AddWord(const std::string& word, const std::string& reading,
                const store::Text& part_of_speech = std::nullopt,
                const store::Text& season_word = std::nullopt);
+  // Writes the row past the store's rules and through a connection of its
+  // own, as an older version or another program may have written it.
+  void AddRawWord(const std::string& word, const std::string& reading,
+                  const store::Text& part_of_speech = std::nullopt);
 
  private:
   std::filesystem::path dir_;
