@@ -1,10 +1,12 @@
 #include "store/store.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <array>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "reading/utf8.h"
@@ -148,8 +150,49 @@ std::string HaikuWhere(const HaikuFilter& f) {
   return sql;
 }
 
+std::optional<std::string_view> ColumnView(const SQLite::Column& c) {
+  if (c.isNull()) return std::nullopt;
+  return std::string_view(c.getText(), static_cast<std::size_t>(c.getBytes()));
+}
+
+// One pass over the word table; nullptr when stop was raised meanwhile.
+std::unique_ptr<WordIndex> ScanWordIndex(SQLite::Statement& q,
+                                         const std::atomic<bool>& stop) {
+  auto index = std::make_unique<WordIndex>();
+  std::int64_t rows = 0;
+  while (q.executeStep()) {
+    if ((++rows & 0xFFF) == 0 && stop.load(std::memory_order_relaxed)) {
+      return nullptr;
+    }
+    index->Add(MakeIndexedWord(
+        q.getColumn(0).getInt64(), *ColumnView(q.getColumn(1)),
+        q.getColumn(2).getInt(), q.getColumn(3).getInt(),
+        ColumnView(q.getColumn(4)), ColumnView(q.getColumn(5))));
+  }
+  index->Compact();
+  return index;
+}
+
+constexpr const char* kIndexScanSql =
+    "SELECT kid, 読み, 文字数, 発音数, 品詞, 季語 FROM Ｔ言葉";
 
 }  // namespace
+
+// A build in progress: its own connection holds the snapshot that the
+// index is made from; writes of this connection after it wait in ops.
+struct Store::IndexBuild {
+  struct Op {
+    bool add;
+    WordRow row;
+  };
+  std::unique_ptr<SQLite::Database> reader;
+  std::unique_ptr<SQLite::Statement> scan;
+  std::int64_t data_version = -1;
+  std::atomic<bool> stop{false};
+  std::unique_ptr<WordIndex> result;
+  std::thread thread;
+  std::vector<Op> ops;
+};
 
 // A statement prepared once per connection and reused: the hot paths run the
 // same few statements thousands of times. Reset on scope exit, so no cursor
@@ -202,7 +245,7 @@ std::string OpenErrorMessage(const OpenError& error) {
 Store::Store(std::string path, std::unique_ptr<SQLite::Database> db)
     : path_(std::move(path)), db_(std::move(db)) {}
 
-Store::~Store() = default;
+Store::~Store() { StopIndexBuild(); }
 
 SQLite::Statement& Store::Prepared(const std::string& sql) {
   auto it = statements_.find(sql);
@@ -252,6 +295,7 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
     }
     std::unique_ptr<Store> store(new Store(path, std::move(db)));
     store->Configure();
+    store->StartIndexBuild();
     return store;
   } catch (const SQLite::Exception& e) {
     return ErrorFrom(path, e);
@@ -348,15 +392,8 @@ WriteResult Store::PutWord(std::string_view word, std::string_view reading,
       q->exec();
       kid = db_->getLastInsertRowid();
     }
-    if (index_) {
-      if (old) {
-        index_->Remove(MakeIndexedWord(old->kid, old->reading, old->chars,
-                                       old->sounds, old->part_of_speech,
-                                       old->season_word));
-      }
-      index_->Add(MakeIndexedWord(kid, std::string(reading), chars, sounds,
-                                  part_of_speech, season_word));
-    }
+    if (old) IndexRemove(*old);
+    IndexAdd(kid, reading, chars, sounds, part_of_speech, season_word);
     return old ? WriteResult::kChanged : WriteResult::kAdded;
   } catch (const SQLite::Exception&) {
     ForgetIndex();
@@ -371,11 +408,7 @@ bool Store::DeleteWord(std::string_view reading, std::string_view word) {
     CachedStatement q(*this, "DELETE FROM Ｔ言葉 WHERE kid = ?1");
     q->bind(1, static_cast<std::int64_t>(old->kid));
     q->exec();
-    if (index_) {
-      index_->Remove(MakeIndexedWord(old->kid, old->reading, old->chars,
-                                     old->sounds, old->part_of_speech,
-                                     old->season_word));
-    }
+    IndexRemove(*old);
     return true;
   } catch (const SQLite::Exception&) {
     ForgetIndex();
@@ -387,8 +420,14 @@ bool Store::DeleteAllWords() {
   ForgetIndex();
   try {
     db_->exec("DELETE FROM Ｔ言葉");
+    // An empty table has an empty index; a rollback forgets it again.
+    index_ = std::make_unique<WordIndex>();
+    CachedStatement q(*this, "PRAGMA data_version");
+    q->executeStep();
+    index_data_version_ = q->getColumn(0).getInt64();
     return true;
   } catch (const SQLite::Exception&) {
+    ForgetIndex();
     return false;
   }
 }
@@ -416,11 +455,91 @@ std::vector<WordRow> Store::WordsWithReading(std::string_view reading) {
 // --- the index behind the draws ---
 
 void Store::ForgetIndex() {
+  StopIndexBuild();
   index_.reset();
   index_data_version_ = -1;
 }
 
+void Store::IndexAdd(Kid kid, std::string_view reading, int chars, int sounds,
+                     const Text& part_of_speech, const Text& season_word) {
+  if (index_) {
+    if (!index_->Add(MakeIndexedWord(kid, reading, chars, sounds,
+                                     part_of_speech, season_word))) {
+      ForgetIndex();
+    }
+  } else if (build_) {
+    build_->ops.push_back(
+        {true, WordRow{kid, "", std::string(reading), part_of_speech,
+                       season_word, chars, sounds}});
+  }
+}
+
+void Store::IndexRemove(const WordRow& row) {
+  if (index_) {
+    if (!index_->Remove(MakeIndexedWord(row.kid, row.reading, row.chars,
+                                        row.sounds, row.part_of_speech,
+                                        row.season_word))) {
+      ForgetIndex();
+    }
+  } else if (build_) {
+    build_->ops.push_back({false, row});
+  }
+}
+
+void Store::StartIndexBuild() {
+  auto build = std::make_unique<IndexBuild>();
+  try {
+    build->reader = std::make_unique<SQLite::Database>(
+        path_, SQLite::OPEN_READONLY, kBusyTimeoutMs);
+    // The snapshot is taken here, on this thread, so that every later
+    // write of this connection is one the snapshot lacks.
+    build->reader->exec("BEGIN");
+    build->scan =
+        std::make_unique<SQLite::Statement>(*build->reader, kIndexScanSql);
+    build->reader->execAndGet("SELECT count(*) FROM sqlite_master");
+    CachedStatement q(*this, "PRAGMA data_version");
+    q->executeStep();
+    build->data_version = q->getColumn(0).getInt64();
+  } catch (const SQLite::Exception&) {
+    return;  // the first draw builds it instead
+  }
+  IndexBuild* b = build.get();
+  build->thread = std::thread([b] {
+    try {
+      b->result = ScanWordIndex(*b->scan, b->stop);
+    } catch (...) {
+      b->result.reset();
+    }
+  });
+  build_ = std::move(build);
+}
+
+void Store::StopIndexBuild() {
+  if (!build_) return;
+  build_->stop = true;
+  build_->thread.join();
+  build_.reset();
+}
+
 WordIndex& Store::Index() {
+  if (build_) {
+    build_->thread.join();
+    std::unique_ptr<IndexBuild> build = std::move(build_);
+    if (build->result) {
+      index_ = std::move(build->result);
+      index_data_version_ = build->data_version;
+      for (const IndexBuild::Op& op : build->ops) {
+        const WordRow& r = op.row;
+        const IndexedWord w =
+            MakeIndexedWord(r.kid, r.reading, r.chars, r.sounds,
+                            r.part_of_speech, r.season_word);
+        if (!(op.add ? index_->Add(w) : index_->Remove(w))) {
+          index_.reset();
+          break;
+        }
+      }
+    }
+  }
   // data_version moves only when another connection commits; this
   // connection's own writes keep the index up to date as they go.
   std::int64_t version;
@@ -430,20 +549,14 @@ WordIndex& Store::Index() {
     version = q->getColumn(0).getInt64();
   }
   if (index_ && version == index_data_version_) return *index_;
-  auto index = std::make_unique<WordIndex>();
-  SQLite::Statement q(*db_,
-                      "SELECT kid, 読み, 文字数, 発音数, 品詞, 季語 FROM Ｔ言葉");
-  while (q.executeStep()) {
-    index->Add(MakeIndexedWord(q.getColumn(0).getInt64(),
-                               q.getColumn(1).getString(),
-                               q.getColumn(2).getInt(), q.getColumn(3).getInt(),
-                               ColumnText(q.getColumn(4)),
-                               ColumnText(q.getColumn(5))));
-  }
-  index_ = std::move(index);
+  SQLite::Statement q(*db_, kIndexScanSql);
+  const std::atomic<bool> never{false};
+  index_ = ScanWordIndex(q, never);
   index_data_version_ = version;
   return *index_;
 }
+
+std::size_t Store::IndexMemoryBytes() { return Index().MemoryBytes(); }
 
 std::int64_t Store::CountShiritoriWords(const ShiritoriFilter& filter) {
   return Index().CountShiritori(filter);

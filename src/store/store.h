@@ -174,6 +174,8 @@ class Store {
 
   // Test hook: the raw connection, for simulating other writers.
   SQLite::Database& database() { return *db_; }
+  // Benchmarks: the heap bytes of the draw index, building it if need be.
+  std::size_t IndexMemoryBytes();
 
  private:
   friend class CachedStatement;
@@ -182,6 +184,16 @@ class Store {
   void Configure();
   WordIndex& Index();
   void ForgetIndex();
+  // The index follows this connection's writes; while it is being built
+  // they wait in the build's queue.
+  void IndexAdd(Kid kid, std::string_view reading, int chars, int sounds,
+                const Text& part_of_speech, const Text& season_word);
+  void IndexRemove(const WordRow& row);
+  // Builds the index from a snapshot on a second connection, off the
+  // caller's thread, so that opening a large file does not wait for it.
+  void StartIndexBuild();
+  void StopIndexBuild();
+  struct IndexBuild;
 
   std::string path_;
   std::unique_ptr<SQLite::Database> db_;
@@ -190,6 +202,7 @@ class Store {
       statements_;
   std::unique_ptr<WordIndex> index_;
   std::int64_t index_data_version_ = -1;
+  std::unique_ptr<IndexBuild> build_;
 };
 
 // The one open data file of the run.

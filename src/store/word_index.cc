@@ -7,26 +7,16 @@
 namespace wadorimina::store {
 namespace {
 
-void Insert(std::vector<Kid>& kids, Kid kid) { kids.push_back(kid); }
-
-// Order inside a bucket does not matter for a uniform draw, so removal is a
-// swap with the last element.
-void Erase(std::vector<Kid>& kids, Kid kid) {
-  auto it = std::find(kids.rbegin(), kids.rend(), kid);
-  if (it == kids.rend()) return;
-  *it = kids.back();
-  kids.pop_back();
-}
-
-bool Contains(const Text& text, std::string_view part) {
+bool Contains(std::optional<std::string_view> text, std::string_view part) {
   return text && text->find(part) != std::string::npos;
 }
 
 }  // namespace
 
-IndexedWord MakeIndexedWord(Kid kid, const std::string& reading, int chars,
-                            int sounds, const Text& part_of_speech,
-                            const Text& season_word) {
+IndexedWord MakeIndexedWord(Kid kid, std::string_view reading, int chars,
+                            int sounds,
+                            std::optional<std::string_view> part_of_speech,
+                            std::optional<std::string_view> season_word) {
   IndexedWord w;
   w.kid = kid;
   w.head = reading::FirstChar(reading);
@@ -38,96 +28,298 @@ IndexedWord MakeIndexedWord(Kid kid, const std::string& reading, int chars,
   return w;
 }
 
-void WordIndex::Add(const IndexedWord& w) {
-  for (ByChars* chars : {&all_heads_, &by_head_[w.head]}) {
-    ByNoun& bucket = (*chars)[w.chars];
-    Insert(bucket.all, w.kid);
-    if (w.noun) Insert(bucket.nouns, w.kid);
+std::uint32_t WordIndex::ShiritoriBucket(std::string_view head, int chars) {
+  auto& heads = by_head_[std::string(head)];
+  auto [it, added] =
+      heads.try_emplace(chars, static_cast<std::uint32_t>(shiritori_.size()));
+  if (added) {
+    shiritori_.emplace_back();
+    by_chars_[chars].buckets.push_back(it->second);
   }
-  BySeason& season = by_sounds_[w.sounds];
-  ByParticle& exact =
-      w.season_word ? season.named[*w.season_word] : season.no_season;
-  for (ByParticle* p : {&season.any, &exact}) {
-    Insert(p->all, w.kid);
-    if (!w.independent) Insert(p->not_independent, w.kid);
+  return it->second;
+}
+
+std::uint32_t WordIndex::HaikuBucket(
+    int sounds, const std::optional<std::string_view>& season) {
+  Seasons& seasons = by_sounds_[sounds];
+  std::uint32_t* b = &seasons.no_season;
+  if (season) {
+    b = &seasons.named.try_emplace(std::string(*season), kNowhere)
+             .first->second;
+  }
+  if (*b == kNowhere) {
+    *b = static_cast<std::uint32_t>(haiku_.size());
+    haiku_.emplace_back();
+    seasons.group.buckets.push_back(*b);
+  }
+  return *b;
+}
+
+void WordIndex::Place(std::vector<Bucket>& buckets, std::uint32_t b, Slot slot,
+                      bool front, std::uint32_t Places::*place) {
+  Bucket& bucket = buckets[b];
+  const auto end = static_cast<std::uint32_t>(bucket.kids.size());
+  bucket.kids.push_back(slot);
+  places_[slot].*place = end;
+  if (front) {
+    // The first word behind the front moves to the end to make room.
+    if (bucket.front != end) {
+      const Slot moved = bucket.kids[bucket.front];
+      bucket.kids[end] = moved;
+      places_[moved].*place = end;
+      bucket.kids[bucket.front] = slot;
+      places_[slot].*place = bucket.front;
+    }
+    ++bucket.front;
   }
 }
 
-void WordIndex::Remove(const IndexedWord& w) {
-  for (ByChars* chars : {&all_heads_, &by_head_[w.head]}) {
-    ByNoun& bucket = (*chars)[w.chars];
-    Erase(bucket.all, w.kid);
-    if (w.noun) Erase(bucket.nouns, w.kid);
+bool WordIndex::Take(std::vector<Bucket>& buckets, std::uint32_t b, Slot slot,
+                     bool front, std::uint32_t Places::*place) {
+  Bucket& bucket = buckets[b];
+  const std::uint32_t at = places_[slot].*place;
+  if (at >= bucket.kids.size() || bucket.kids[at] != slot ||
+      (at < bucket.front) != front) {
+    return false;
   }
-  BySeason& season = by_sounds_[w.sounds];
-  ByParticle& exact =
-      w.season_word ? season.named[*w.season_word] : season.no_season;
-  for (ByParticle* p : {&season.any, &exact}) {
-    Erase(p->all, w.kid);
-    if (!w.independent) Erase(p->not_independent, w.kid);
+  // Order inside a bucket does not matter for a uniform draw: the hole is
+  // filled from the end of its part, and a hole left at the end of the
+  // front from the end of the bucket.
+  std::uint32_t hole = at;
+  if (front) {
+    const std::uint32_t last_front = bucket.front - 1;
+    if (hole != last_front) {
+      const Slot moved = bucket.kids[last_front];
+      bucket.kids[hole] = moved;
+      places_[moved].*place = hole;
+    }
+    hole = last_front;
+    --bucket.front;
+  }
+  const auto last = static_cast<std::uint32_t>(bucket.kids.size() - 1);
+  if (hole != last) {
+    const Slot moved = bucket.kids[last];
+    bucket.kids[hole] = moved;
+    places_[moved].*place = hole;
+  }
+  bucket.kids.pop_back();
+  places_[slot].*place = kNowhere;
+  return true;
+}
+
+bool WordIndex::Add(const IndexedWord& w) {
+  if (base_ < 0) base_ = w.kid;
+  if (w.kid < base_) {
+    // Slots count from the smallest kid; move them all up. Only a row that
+    // another program wrote with its own kid gets here.
+    const Kid shift = base_ - w.kid;
+    if (static_cast<Kid>(places_.size()) + shift >= kNowhere) return false;
+    places_.insert(places_.begin(), static_cast<std::size_t>(shift), Places{});
+    for (auto* buckets : {&shiritori_, &haiku_}) {
+      for (Bucket& bucket : *buckets) {
+        for (Slot& s : bucket.kids) s += static_cast<Slot>(shift);
+      }
+    }
+    base_ = w.kid;
+  }
+  const Kid offset = w.kid - base_;
+  if (offset >= kNowhere) return false;
+  const auto slot = static_cast<Slot>(offset);
+  if (slot >= places_.size()) places_.resize(slot + std::size_t{1});
+  if (places_[slot].shiritori != kNowhere) return false;  // already in
+
+  const std::uint32_t sb = ShiritoriBucket(w.head, w.chars);
+  Place(shiritori_, sb, slot, w.noun, &Places::shiritori);
+  Group& chars = by_chars_[w.chars];
+  ++chars.all;
+  chars.front += w.noun;
+
+  const std::uint32_t hb = HaikuBucket(w.sounds, w.season_word);
+  Place(haiku_, hb, slot, !w.independent, &Places::haiku);
+  Group& sounds = by_sounds_[w.sounds].group;
+  ++sounds.all;
+  sounds.front += !w.independent;
+  ++words_;
+  return true;
+}
+
+bool WordIndex::Remove(const IndexedWord& w) {
+  if (base_ < 0 || w.kid < base_ ||
+      w.kid - base_ >= static_cast<Kid>(places_.size())) {
+    return false;
+  }
+  const auto slot = static_cast<Slot>(w.kid - base_);
+  auto heads = by_head_.find(std::string(w.head));
+  if (heads == by_head_.end()) return false;
+  auto sb = heads->second.find(w.chars);
+  if (sb == heads->second.end()) return false;
+  auto sounds = by_sounds_.find(w.sounds);
+  if (sounds == by_sounds_.end()) return false;
+  std::uint32_t hb = sounds->second.no_season;
+  if (w.season_word) {
+    auto named = sounds->second.named.find(std::string(*w.season_word));
+    if (named == sounds->second.named.end()) return false;
+    hb = named->second;
+  }
+  if (hb == kNowhere) return false;
+  // Check both places before taking from either, so that a mismatch changes
+  // nothing.
+  const Places& p = places_[slot];
+  const Bucket& sbucket = shiritori_[sb->second];
+  const Bucket& hbucket = haiku_[hb];
+  if (p.shiritori >= sbucket.kids.size() || sbucket.kids[p.shiritori] != slot ||
+      p.haiku >= hbucket.kids.size() || hbucket.kids[p.haiku] != slot) {
+    return false;
+  }
+  if (!Take(shiritori_, sb->second, slot, w.noun, &Places::shiritori) ||
+      !Take(haiku_, hb, slot, !w.independent, &Places::haiku)) {
+    return false;
+  }
+  Group& chars = by_chars_[w.chars];
+  --chars.all;
+  chars.front -= w.noun;
+  Group& group = sounds->second.group;
+  --group.all;
+  group.front -= !w.independent;
+  --words_;
+  return true;
+}
+
+std::size_t WordIndex::MemoryBytes() const {
+  std::size_t bytes = places_.capacity() * sizeof(Places);
+  for (const auto* buckets : {&shiritori_, &haiku_}) {
+    bytes += buckets->capacity() * sizeof(Bucket);
+    for (const Bucket& bucket : *buckets) {
+      bytes += bucket.kids.capacity() * sizeof(Slot);
+    }
+  }
+  // The maps hold a few thousand small nodes at most; count them roughly.
+  for (const auto& [head, chars] : by_head_) {
+    bytes += sizeof(head) + head.capacity() + chars.size() * 48;
+  }
+  bytes += by_chars_.size() * 64;
+  for (const auto& [sounds, seasons] : by_sounds_) {
+    bytes += 96 + seasons.named.size() * 64 +
+             seasons.group.buckets.capacity() * sizeof(std::uint32_t);
+  }
+  return bytes;
+}
+
+void WordIndex::Compact() {
+  places_.shrink_to_fit();
+  for (auto* buckets : {&shiritori_, &haiku_}) {
+    buckets->shrink_to_fit();
+    for (Bucket& bucket : *buckets) bucket.kids.shrink_to_fit();
   }
 }
 
-const WordIndex::ByChars* WordIndex::CharsFor(
-    const ShiritoriFilter& filter) const {
-  if (!filter.head) return &all_heads_;
-  auto it = by_head_.find(*filter.head);
-  return it == by_head_.end() ? nullptr : &it->second;
+std::optional<Kid> WordIndex::Pick(const Bucket& bucket, bool front_only,
+                                   std::int64_t k) const {
+  const std::int64_t n =
+      front_only ? bucket.front : static_cast<std::int64_t>(bucket.kids.size());
+  if (k < 0 || k >= n) return std::nullopt;
+  return KidOf(bucket.kids[static_cast<std::size_t>(k)]);
 }
 
 std::int64_t WordIndex::CountShiritori(const ShiritoriFilter& filter) const {
-  const ByChars* chars = CharsFor(filter);
-  if (!chars || filter.min_chars > filter.max_chars) return 0;
+  if (filter.min_chars > filter.max_chars) return 0;
   std::int64_t n = 0;
-  for (auto it = chars->lower_bound(filter.min_chars);
-       it != chars->end() && it->first <= filter.max_chars; ++it) {
-    n += static_cast<std::int64_t>(
-        (filter.noun_only ? it->second.nouns : it->second.all).size());
+  if (!filter.head) {
+    for (auto it = by_chars_.lower_bound(filter.min_chars);
+         it != by_chars_.end() && it->first <= filter.max_chars; ++it) {
+      n += filter.noun_only ? it->second.front : it->second.all;
+    }
+    return n;
+  }
+  auto heads = by_head_.find(*filter.head);
+  if (heads == by_head_.end()) return 0;
+  for (auto it = heads->second.lower_bound(filter.min_chars);
+       it != heads->second.end() && it->first <= filter.max_chars; ++it) {
+    const Bucket& bucket = shiritori_[it->second];
+    n += filter.noun_only ? bucket.front
+                          : static_cast<std::int64_t>(bucket.kids.size());
   }
   return n;
 }
 
 std::optional<Kid> WordIndex::ShiritoriAt(const ShiritoriFilter& filter,
                                           std::int64_t k) const {
-  const ByChars* chars = CharsFor(filter);
-  if (!chars || k < 0 || filter.min_chars > filter.max_chars) {
+  if (k < 0 || filter.min_chars > filter.max_chars) return std::nullopt;
+  auto size = [&](const Bucket& bucket) {
+    return filter.noun_only ? static_cast<std::int64_t>(bucket.front)
+                            : static_cast<std::int64_t>(bucket.kids.size());
+  };
+  if (!filter.head) {
+    for (auto it = by_chars_.lower_bound(filter.min_chars);
+         it != by_chars_.end() && it->first <= filter.max_chars; ++it) {
+      const std::int64_t n =
+          filter.noun_only ? it->second.front : it->second.all;
+      if (k >= n) {
+        k -= n;
+        continue;
+      }
+      for (std::uint32_t b : it->second.buckets) {
+        const std::int64_t m = size(shiritori_[b]);
+        if (k < m) return Pick(shiritori_[b], filter.noun_only, k);
+        k -= m;
+      }
+      return std::nullopt;
+    }
     return std::nullopt;
   }
-  for (auto it = chars->lower_bound(filter.min_chars);
-       it != chars->end() && it->first <= filter.max_chars; ++it) {
-    const auto& kids = filter.noun_only ? it->second.nouns : it->second.all;
-    const auto size = static_cast<std::int64_t>(kids.size());
-    if (k < size) return kids[static_cast<std::size_t>(k)];
-    k -= size;
+  auto heads = by_head_.find(*filter.head);
+  if (heads == by_head_.end()) return std::nullopt;
+  for (auto it = heads->second.lower_bound(filter.min_chars);
+       it != heads->second.end() && it->first <= filter.max_chars; ++it) {
+    const Bucket& bucket = shiritori_[it->second];
+    const std::int64_t m = size(bucket);
+    if (k < m) return Pick(bucket, filter.noun_only, k);
+    k -= m;
   }
   return std::nullopt;
 }
 
-const WordIndex::ByParticle* WordIndex::ParticleFor(
-    const HaikuFilter& filter) const {
-  auto it = by_sounds_.find(filter.sounds);
-  if (it == by_sounds_.end()) return nullptr;
-  const BySeason& season = it->second;
-  if (filter.season_choice == "(無視)") return &season.any;
-  if (filter.season_choice == "(なし)") return &season.no_season;
-  auto named = season.named.find(filter.season_choice);
-  return named == season.named.end() ? nullptr : &named->second;
-}
-
 std::int64_t WordIndex::CountHaiku(const HaikuFilter& filter) const {
-  const ByParticle* p = ParticleFor(filter);
-  if (!p) return 0;
-  return static_cast<std::int64_t>(
-      (filter.after_particle ? p->not_independent : p->all).size());
+  auto it = by_sounds_.find(filter.sounds);
+  if (it == by_sounds_.end()) return 0;
+  const Seasons& seasons = it->second;
+  if (filter.season_choice == "(無視)") {
+    return filter.after_particle ? seasons.group.front : seasons.group.all;
+  }
+  std::uint32_t b = seasons.no_season;
+  if (filter.season_choice != "(なし)") {
+    auto named = seasons.named.find(filter.season_choice);
+    b = named == seasons.named.end() ? kNowhere : named->second;
+  }
+  if (b == kNowhere) return 0;
+  const Bucket& bucket = haiku_[b];
+  return filter.after_particle ? bucket.front
+                               : static_cast<std::int64_t>(bucket.kids.size());
 }
 
 std::optional<Kid> WordIndex::HaikuAt(const HaikuFilter& filter,
                                       std::int64_t k) const {
-  const ByParticle* p = ParticleFor(filter);
-  if (!p) return std::nullopt;
-  const auto& kids = filter.after_particle ? p->not_independent : p->all;
-  if (k < 0 || k >= static_cast<std::int64_t>(kids.size())) return std::nullopt;
-  return kids[static_cast<std::size_t>(k)];
+  auto it = by_sounds_.find(filter.sounds);
+  if (it == by_sounds_.end() || k < 0) return std::nullopt;
+  const Seasons& seasons = it->second;
+  if (filter.season_choice == "(無視)") {
+    for (std::uint32_t b : seasons.group.buckets) {
+      const Bucket& bucket = haiku_[b];
+      const std::int64_t m =
+          filter.after_particle ? bucket.front
+                                : static_cast<std::int64_t>(bucket.kids.size());
+      if (k < m) return Pick(bucket, filter.after_particle, k);
+      k -= m;
+    }
+    return std::nullopt;
+  }
+  std::uint32_t b = seasons.no_season;
+  if (filter.season_choice != "(なし)") {
+    auto named = seasons.named.find(filter.season_choice);
+    b = named == seasons.named.end() ? kNowhere : named->second;
+  }
+  if (b == kNowhere) return std::nullopt;
+  return Pick(haiku_[b], filter.after_particle, k);
 }
 
 }  // namespace wadorimina::store

@@ -1,8 +1,12 @@
 // The in-memory draw index must always give the same rows as SQLite.
-#include <gtest/gtest.h>
+#include "store/word_index.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <map>
+#include <random>
 #include <set>
 
 #include "store/store.h"
@@ -19,20 +23,24 @@ std::vector<Kid> Sorted(std::vector<Kid> kids) {
   return kids;
 }
 
-std::vector<Kid> ByIndex(Store& s, const ShiritoriFilter& f) {
+// Every kid a draw can reach, from position 0 to the count; none beyond.
+template <typename Count, typename At>
+std::vector<Kid> EveryDraw(Count count, At at) {
   std::vector<Kid> kids;
-  const auto n = s.CountShiritoriWords(f);
-  for (std::int64_t k = 0; k < n; ++k) kids.push_back(*s.ShiritoriWordAt(f, k));
-  EXPECT_FALSE(s.ShiritoriWordAt(f, n));
+  const std::int64_t n = count();
+  for (std::int64_t k = 0; k < n; ++k) kids.push_back(*at(k));
+  EXPECT_FALSE(at(n));
   return Sorted(kids);
 }
 
+std::vector<Kid> ByIndex(Store& s, const ShiritoriFilter& f) {
+  return EveryDraw([&] { return s.CountShiritoriWords(f); },
+                   [&](std::int64_t k) { return s.ShiritoriWordAt(f, k); });
+}
+
 std::vector<Kid> ByIndex(Store& s, const HaikuFilter& f) {
-  std::vector<Kid> kids;
-  const auto n = s.CountHaikuWords(f);
-  for (std::int64_t k = 0; k < n; ++k) kids.push_back(*s.HaikuWordAt(f, k));
-  EXPECT_FALSE(s.HaikuWordAt(f, n));
-  return Sorted(kids);
+  return EveryDraw([&] { return s.CountHaikuWords(f); },
+                   [&](std::int64_t k) { return s.HaikuWordAt(f, k); });
 }
 
 void ExpectAgrees(Store& s, const char* when) {
@@ -67,7 +75,8 @@ void Fill(TempDataFile& f) {
   f.AddWord("戌", "いぬ", std::string("固有名詞"));
   f.AddWord("いす", "いす");
   f.AddWord("猫", "ねこ", std::string("名詞"), std::string("春"));
-  f.AddWord("ねこじゃらし", "ねこじゃらし", std::string("名詞"), std::string("it's"));
+  f.AddWord("ねこじゃらし", "ねこじゃらし", std::string("名詞"),
+            std::string("it's"));
   f.AddWord("こんにちは", "こんにちは", std::string("独立語"));
   f.AddWord("こま", "こま", std::string("名詞"), std::string("春"));
   f.AddWord("quote", "'あ", std::string("名詞"));
@@ -82,7 +91,8 @@ TEST(WordIndex, AgreesWithSqlThroughOwnWrites) {
   Fill(f);
   Store& s = f.store();
   ExpectAgrees(s, "fresh");
-  SaveWord(s, "猫", "ねこ", std::string("動物"), std::nullopt);  // 品詞, 季語 change
+  SaveWord(s, "猫", "ねこ", std::string("動物"),
+           std::nullopt);  // 品詞, 季語 change
   SaveWord(s, "犬", "いぬ", std::nullopt, std::string("春"));
   f.AddWord("ねっこ", "ねっこ", std::string("名詞"));
   s.DeleteWord("いす", "いす");
@@ -119,6 +129,170 @@ TEST(WordIndex, RolledBackWritesLeaveNoTrace) {
   }));
   EXPECT_FALSE(s.FindWord("いね", "稲"));
   ExpectAgrees(s, "after rollback");
+}
+
+TEST(WordIndex, WritesWhileItIsBuiltAtOpenAreNotLost) {
+  TempDataFile f;
+  Fill(f);
+  auto s = f.Reopen();  // starts the build
+  SaveWord(*s, "猫", "ねこ", std::string("動物"), std::string("春"));
+  SaveWord(*s, "稲", "いね", std::string("名詞"), std::nullopt);
+  s->DeleteWord("いす", "いす");
+  ExpectAgrees(*s, "after writes during the build");
+}
+
+TEST(WordIndex, ADeleteAllDuringTheBuildLeavesAnEmptyIndex) {
+  TempDataFile f;
+  Fill(f);
+  auto s = f.Reopen();
+  s->DeleteAllWords();
+  SaveWord(*s, "稲", "いね", std::string("名詞"), std::nullopt);
+  ExpectAgrees(*s, "after delete all during the build");
+}
+
+// The index alone against a plain list of words, through many adds and
+// removes: the swaps inside a bucket must keep every position right.
+struct Model {
+  struct Attributes {
+    std::string head, season;
+    bool has_season = false;
+    int chars = 0, sounds = 0;
+    bool noun = false, independent = false;
+  };
+  std::map<Kid, Attributes> words;
+
+  IndexedWord Of(Kid kid) const {
+    const Attributes& a = words.at(kid);
+    IndexedWord w;
+    w.kid = kid;
+    w.head = a.head;
+    w.chars = a.chars;
+    w.sounds = a.sounds;
+    w.noun = a.noun;
+    w.independent = a.independent;
+    if (a.has_season) w.season_word = std::string_view(a.season);
+    return w;
+  }
+  std::vector<Kid> Shiritori(const ShiritoriFilter& f) const {
+    std::vector<Kid> kids;
+    for (const auto& [kid, a] : words) {
+      if ((!f.head || *f.head == a.head) && a.chars >= f.min_chars &&
+          a.chars <= f.max_chars && (!f.noun_only || a.noun)) {
+        kids.push_back(kid);
+      }
+    }
+    return kids;
+  }
+  std::vector<Kid> Haiku(const HaikuFilter& f) const {
+    std::vector<Kid> kids;
+    for (const auto& [kid, a] : words) {
+      const bool season = f.season_choice == "(無視)" ||
+                          (f.season_choice == "(なし)" && !a.has_season) ||
+                          (a.has_season && a.season == f.season_choice);
+      if (a.sounds == f.sounds && season &&
+          (!f.after_particle || !a.independent)) {
+        kids.push_back(kid);
+      }
+    }
+    return kids;
+  }
+};
+
+std::vector<Kid> AllOf(const WordIndex& index, const ShiritoriFilter& f) {
+  return EveryDraw([&] { return index.CountShiritori(f); },
+                   [&](std::int64_t k) { return index.ShiritoriAt(f, k); });
+}
+
+std::vector<Kid> AllOf(const WordIndex& index, const HaikuFilter& f) {
+  return EveryDraw([&] { return index.CountHaiku(f); },
+                   [&](std::int64_t k) { return index.HaikuAt(f, k); });
+}
+
+TEST(WordIndex, AddsAndRemovesInAnyOrderKeepEveryDrawRight) {
+  std::mt19937 rng(7);
+  const char* heads[] = {"あ", "い", ""};
+  const char* seasons[] = {"春", "夏"};
+  Model model;
+  WordIndex index;
+  Kid next = 100;
+  for (int step = 0; step < 3000; ++step) {
+    const bool add = model.words.empty() || rng() % 5 < 3;
+    if (add) {
+      Model::Attributes a;
+      a.head = heads[rng() % 3];
+      a.chars = 1 + static_cast<int>(rng() % 3);
+      a.sounds = 1 + static_cast<int>(rng() % 2);
+      a.noun = rng() % 2;
+      a.independent = rng() % 3 == 0;
+      a.has_season = rng() % 2;
+      if (a.has_season) a.season = seasons[rng() % 2];
+      const Kid kid = next++;
+      model.words[kid] = a;
+      ASSERT_TRUE(index.Add(model.Of(kid)));
+    } else {
+      auto it = model.words.begin();
+      std::advance(it, rng() % model.words.size());
+      ASSERT_TRUE(index.Remove(model.Of(it->first)));
+      model.words.erase(it);
+    }
+    if (step % 97 != 0) continue;
+    ASSERT_EQ(index.size(), static_cast<std::int64_t>(model.words.size()));
+    for (const char* head : {"あ", "い", "", "*"}) {
+      for (auto [lo, hi] : {std::pair{0, 30000}, {2, 2}, {1, 2}}) {
+        for (bool nouns : {false, true}) {
+          ShiritoriFilter f;
+          if (std::string(head) != "*") f.head = head;
+          f.min_chars = lo;
+          f.max_chars = hi;
+          f.noun_only = nouns;
+          ASSERT_EQ(AllOf(index, f), model.Shiritori(f)) << "step " << step;
+        }
+      }
+    }
+    for (int sounds : {1, 2}) {
+      for (const char* season : {"(無視)", "(なし)", "春", "冬"}) {
+        for (bool particle : {false, true}) {
+          HaikuFilter f{sounds, season, particle};
+          ASSERT_EQ(AllOf(index, f), model.Haiku(f)) << "step " << step;
+        }
+      }
+    }
+  }
+}
+
+TEST(WordIndex, ARemovalThatDoesNotMatchChangesNothing) {
+  WordIndex index;
+  const std::string spring = "春";
+  IndexedWord w = MakeIndexedWord(5, "いぬ", 2, 2, "名詞", spring);
+  ASSERT_TRUE(index.Add(w));
+  EXPECT_FALSE(index.Add(w)) << "a kid is in the index once";
+  IndexedWord other_season = w;
+  other_season.season_word = std::nullopt;
+  IndexedWord other_kid = w;
+  other_kid.kid = 6;
+  IndexedWord other_length = w;
+  other_length.chars = 3;
+  for (const IndexedWord& wrong : {other_season, other_kid, other_length}) {
+    EXPECT_FALSE(index.Remove(wrong));
+  }
+  EXPECT_EQ(index.size(), 1);
+  EXPECT_EQ(index.CountHaiku(HaikuFilter{2, "春", false}), 1);
+  EXPECT_TRUE(index.Remove(w));
+  EXPECT_EQ(index.CountShiritori(ShiritoriFilter{}), 0);
+}
+
+TEST(WordIndex, AKidBelowTheFirstMovesEveryPlace) {
+  WordIndex index;
+  ASSERT_TRUE(
+      index.Add(MakeIndexedWord(50, "いぬ", 2, 2, "名詞", std::nullopt)));
+  ASSERT_TRUE(
+      index.Add(MakeIndexedWord(3, "いか", 2, 2, "名詞", std::nullopt)));
+  ShiritoriFilter f;
+  f.head = "い";
+  EXPECT_EQ(AllOf(index, f), (std::vector<Kid>{3, 50}));
+  EXPECT_TRUE(
+      index.Remove(MakeIndexedWord(50, "いぬ", 2, 2, "名詞", std::nullopt)));
+  EXPECT_EQ(AllOf(index, f), (std::vector<Kid>{3}));
 }
 
 }  // namespace
