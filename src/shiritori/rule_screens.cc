@@ -9,17 +9,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "reading/kana.h"
-#include "shell/look.h"
+#include "shell/kit.h"
+#include "shiritori/shiri_screen.h"
 #include "store/settings.h"
 
 namespace wadorimina::shiritori {
+
+using shell::NewButton;
+using shell::NewCheck;
+using shell::NewLabel;
+using shell::Q;
 
 const std::array<const char*, 9> kFixedRuleLines = {
     "１．相手の言った言葉の最後の文字が最初についた言葉を言う",
@@ -35,42 +40,10 @@ const std::array<const char*, 9> kFixedRuleLines = {
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {},
-                  bool bold = false) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  QFont font = shell::LabelFont();
-  font.setBold(bold);
-  label->setFont(font);
-  return label;
-}
+constexpr int kButtonWidth = 88;
 
-QLabel* MakeTitle(QWidget* parent, const char* text) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->setObjectName("lblTitle");
-  shell::MakeTitle(label);
-  return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  button->setFont(shell::ButtonFont());
-  button->setMinimumWidth(88);
-  return button;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name) {
-  auto* box = new QCheckBox(parent);
-  box->setObjectName(name);
-  return box;
-}
-
-QLineEdit* MakeNumberBox(QWidget* parent, const char* name) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(name);
-  box->setFont(shell::LabelFont());
+QLineEdit* NewNumberBox(QWidget* parent, const char* name, QLabel* caption) {
+  QLineEdit* box = shell::NewBox(parent, name, caption);
   box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   box->setFixedWidth(88);
   // Digits only: an input method would hand over text the key filter never
@@ -109,37 +82,37 @@ std::int16_t KeyCodeOf(char32_t c) {
 
 ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
     : Screen(app, kShiriRuleForm, "ワドリミナ　（しりとりルール）") {
-  lblTitle = MakeTitle(this, "しりとりのルール");
-  lblGuideFix = MakeLabel(this, "lblGuideFix",
-                          "変えられないルール（はじめに見てね）→→→→");
-  cmdFix = MakeButton(this, "cmdFix", "見る");
-  lblCntCapital = MakeLabel(this, "lblCntCapital",
-                            "言葉の文字数（０を指定すると，何文字でもよい）");
-  txtCntCapital = MakeNumberBox(this, "txtCntCapital");
-  chkSaki = MakeCheck(this, "chkSaki");
-  lblSaki = MakeLabel(this, "lblSaki");
-  lblMyName = MakeLabel(this, "lblMyName", {}, true);
+  lblTitle = shell::NewTitle(this, Q("しりとりのルール"));
+  lblGuideFix = NewLabel(this, "lblGuideFix",
+                         Q("変えられないルール（はじめに見てね）→→→→"));
+  cmdFix = NewButton(this, "cmdFix", Q("見る"), kButtonWidth);
+  lblCntCapital = NewLabel(this, "lblCntCapital",
+                           Q("言葉の文字数（０を指定すると，何文字でもよい）"));
+  txtCntCapital = NewNumberBox(this, "txtCntCapital", lblCntCapital);
+  lblSaki = NewLabel(this, "lblSaki");
+  chkSaki = NewCheck(this, "chkSaki", lblSaki);
+  lblMyName = NewLabel(this, "lblMyName", {}, true);
   lblMyRuleCaption[0] =
-      MakeLabel(this, "lblMyRuleCaption(0)",
-                "二人あわせて何回続いたら降参するか　（１～1000)");
-  txtLimit = MakeNumberBox(this, "txtLimit");
-  chkSay_N = MakeCheck(this, "chkSay_N");
-  lblMyRuleCaption[1] = MakeLabel(this, "lblMyRuleCaption(1)",
-                                  "「ん」で終わる言葉を言うかもしれない");
-  chkSayMoji = MakeCheck(this, "chkSayMoji");
+      NewLabel(this, "lblMyRuleCaption(0)",
+               Q("二人あわせて何回続いたら降参するか　（１～1000)"));
+  txtLimit = NewNumberBox(this, "txtLimit", lblMyRuleCaption[0]);
+  lblMyRuleCaption[1] = NewLabel(this, "lblMyRuleCaption(1)",
+                                 Q("「ん」で終わる言葉を言うかもしれない"));
+  chkSay_N = NewCheck(this, "chkSay_N", lblMyRuleCaption[1]);
   lblMyRuleCaption[2] =
-      MakeLabel(this, "lblMyRuleCaption(2)",
-                "決められた文字数以外の言葉を言うかもしれない");
-  chkSaySame = MakeCheck(this, "chkSaySame");
-  lblMyRuleCaption[3] = MakeLabel(this, "lblMyRuleCaption(3)",
-                                  "同じ言葉を何回も言うかもしれない");
-  chkForget = MakeCheck(this, "chkForget");
-  lblMyRuleCaption[4] = MakeLabel(this, "lblMyRuleCaption(4)");
-  chkNounOnly = MakeCheck(this, "chkNounOnly");
+      NewLabel(this, "lblMyRuleCaption(2)",
+               Q("決められた文字数以外の言葉を言うかもしれない"));
+  chkSayMoji = NewCheck(this, "chkSayMoji", lblMyRuleCaption[2]);
+  lblMyRuleCaption[3] = NewLabel(this, "lblMyRuleCaption(3)",
+                                 Q("同じ言葉を何回も言うかもしれない"));
+  chkSaySame = NewCheck(this, "chkSaySame", lblMyRuleCaption[3]);
+  lblMyRuleCaption[4] = NewLabel(this, "lblMyRuleCaption(4)");
+  chkForget = NewCheck(this, "chkForget", lblMyRuleCaption[4]);
   lblMyRuleCaption[5] =
-      MakeLabel(this, "lblMyRuleCaption(5)", "名詞しか言わない");
-  cmdOK = MakeButton(this, "cmdOK", "決める");
-  cmdEnd = MakeButton(this, "cmdEnd", "やめた");
+      NewLabel(this, "lblMyRuleCaption(5)", Q("名詞しか言わない"));
+  chkNounOnly = NewCheck(this, "chkNounOnly", lblMyRuleCaption[5]);
+  cmdOK = NewButton(this, "cmdOK", Q("決める"), kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("やめた"), kButtonWidth);
 
   // Columns: an indent as wide as a check box (the computer's own rules sit
   // under their heading by that much), check box, label, number box, button.
@@ -195,6 +168,7 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
   connect(cmdFix, &QPushButton::clicked, this, [this] { cmdFix_Click(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+  SetLeaveButton(cmdEnd);
 
   // The labels that hold names are filled on activation; fill them now so
   // that the fixed size already fits typical names.
@@ -211,16 +185,16 @@ void ShiriRuleScreen::OnUnload() { ReturnToMenu(); }
 
 void ShiriRuleScreen::LoadControls() {
   const RuleForm form = LoadRuleForm(app_.settings);
-  lblMyName->setText(QString::fromStdString(form.MyNameHeading));
-  txtCntCapital->setText(QString::fromStdString(form.CntCapital));
+  lblMyName->setText(Q(form.MyNameHeading));
+  txtCntCapital->setText(Q(form.CntCapital));
   SetCheckBit(chkSaki, form.Saki);
-  lblSaki->setText(QString::fromStdString(form.SakiCaption));
+  lblSaki->setText(Q(form.SakiCaption));
   SetCheckBit(chkSaySame, form.SaySame);
-  txtLimit->setText(QString::fromStdString(form.Limit));
+  txtLimit->setText(Q(form.Limit));
   SetCheckBit(chkSay_N, form.Say_N);
   SetCheckBit(chkSayMoji, form.SayMoji);
   SetCheckBit(chkForget, form.Forget);
-  lblMyRuleCaption[4]->setText(QString::fromStdString(form.ForgetCaption));
+  lblMyRuleCaption[4]->setText(Q(form.ForgetCaption));
   SetCheckBit(chkNounOnly, form.NounOnly);
 }
 
@@ -248,9 +222,9 @@ void ShiriRuleScreen::cmdOK_Click() {
     return;
   }
   store::SaveSettings(app_.db(), app_.settings);
-  if (app_.screens->IsVisible("frmShiri")) {
-    QMetaObject::invokeMethod(app_.screens->Find("frmShiri"),
-                              "ShowShiriHeadings");
+  if (auto* shiri = qobject_cast<ShiriScreen*>(app_.screens->Find(kShiriForm));
+      shiri && shiri->isVisible()) {
+    shiri->ShowShiriHeadings();
   }
   ReturnToMenu();
   app_.screens->Hide(FormName());
@@ -262,12 +236,7 @@ void ShiriRuleScreen::cmdEnd_Click() {
 }
 
 void ShiriRuleScreen::ReturnToMenu() {
-  if (app_.flags.ShuttingDown) return;
-  shell::ScreenRuntime& screens = *app_.screens;
-  if (screens.IsVisible(kShiriRuleFixForm)) screens.Hide(kShiriRuleFixForm);
-  if (!screens.IsVisible("frmMenu") && !screens.IsVisible("frmShiri")) {
-    screens.Show("frmMenu");
-  }
+  ShowMenuAgain({kShiriRuleFixForm}, kShiriForm);
 }
 
 bool ShiriRuleScreen::NumberBoxKey(QLineEdit* box, char32_t c) {
@@ -333,7 +302,7 @@ bool ShiriRuleScreen::eventFilter(QObject* watched, QEvent* event) {
 
 ShiriRuleFixScreen::ShiriRuleFixScreen(shell::AppContext& app)
     : Screen(app, kShiriRuleFixForm, "ワドリミナ　（しりとり固定ルール）") {
-  lblTitle = MakeTitle(this, "変えられないしりとりのルール");
+  lblTitle = shell::NewTitle(this, Q("変えられないしりとりのルール"));
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->setContentsMargins(28, 16, 28, 20);
@@ -341,22 +310,24 @@ ShiriRuleFixScreen::ShiriRuleFixScreen(shell::AppContext& app)
   layout->addWidget(lblTitle);
   layout->addSpacing(10);
   for (int i = 0; i < 9; ++i) {
-    const QByteArray name = "lblRule(" + QByteArray::number(i) + ")";
-    lblRule[i] = MakeLabel(this, name.constData(), kFixedRuleLines[i]);
+    lblRule[i] =
+        NewLabel(this, shell::Indexed("lblRule", i), Q(kFixedRuleLines[i]));
     layout->addWidget(lblRule[i]);
   }
   layout->addSpacing(10);
-  cmdEnd = MakeButton(this, "cmdEnd", "もどる");
+  cmdEnd = NewButton(this, "cmdEnd", Q("もどる"), kButtonWidth);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(cmdEnd);
   layout->addLayout(buttons);
 
-  connect(cmdEnd, &QPushButton::clicked, this,
-          [this] { app_.screens->Hide(FormName()); });
+  connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+  SetLeaveButton(cmdEnd);
   shell::ApplyScreenLook(this);
   adjustSize();
 }
+
+void ShiriRuleFixScreen::cmdEnd_Click() { app_.screens->Hide(FormName()); }
 
 void ShiriRuleFixScreen::OnLoad() {
   // A quarter of the rule screen's width to the right of, and a sixth of its

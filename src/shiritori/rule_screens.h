@@ -41,23 +41,23 @@ class ShiriRuleScreen : public shell::Screen {
   // A character typed into a number box; false cancels it.
   bool NumberBoxKey(QLineEdit* box, char32_t c);
 
-  QLabel* lblTitle;
-  QLabel* lblGuideFix;
-  QPushButton* cmdFix;
-  QLabel* lblCntCapital;
-  QLineEdit* txtCntCapital;
-  QCheckBox* chkSaki;
-  QLabel* lblSaki;
-  QLabel* lblMyName;
-  std::array<QLabel*, 6> lblMyRuleCaption;
-  QLineEdit* txtLimit;
-  QCheckBox* chkSay_N;
-  QCheckBox* chkSayMoji;
-  QCheckBox* chkSaySame;
-  QCheckBox* chkForget;
-  QCheckBox* chkNounOnly;
-  QPushButton* cmdOK;
-  QPushButton* cmdEnd;
+  QLabel* lblTitle = nullptr;
+  QLabel* lblGuideFix = nullptr;
+  QPushButton* cmdFix = nullptr;
+  QLabel* lblCntCapital = nullptr;
+  QLineEdit* txtCntCapital = nullptr;
+  QCheckBox* chkSaki = nullptr;
+  QLabel* lblSaki = nullptr;
+  QLabel* lblMyName = nullptr;
+  std::array<QLabel*, 6> lblMyRuleCaption{};
+  QLineEdit* txtLimit = nullptr;
+  QCheckBox* chkSay_N = nullptr;
+  QCheckBox* chkSayMoji = nullptr;
+  QCheckBox* chkSaySame = nullptr;
+  QCheckBox* chkForget = nullptr;
+  QCheckBox* chkNounOnly = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdEnd = nullptr;
 };
 
 class ShiriRuleFixScreen : public shell::Screen {
@@ -70,9 +70,11 @@ class ShiriRuleFixScreen : public shell::Screen {
   void OnLoad() override;
 
  private:
-  QLabel* lblTitle;
-  std::array<QLabel*, 9> lblRule;
-  QPushButton* cmdEnd;
+  void cmdEnd_Click();
+
+  QLabel* lblTitle = nullptr;
+  std::array<QLabel*, 9> lblRule{};
+  QPushButton* cmdEnd = nullptr;
 };
 
 // The nine fixed rules, one line each.

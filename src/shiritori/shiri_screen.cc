@@ -5,41 +5,33 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/look.h"
+#include "shell/kit.h"
 #include "shiritori/rule_screens.h"
 
 namespace wadorimina::shiritori {
 
+using shell::NewButton;
+using shell::NewLabel;
+using shell::Q;
+using shell::S;
+
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text,
-                  const QFont& font) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->setObjectName(name);
-  label->setFont(font);
-  // Words come from the player and the data file: never read as markup.
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text,
-                        const QFont& font) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
-  button->setObjectName(name);
-  button->setFont(font);
-  // Enter presses the focused button, as a further Enter after the word does
-  // OK.
-  button->setAutoDefault(true);
-  return button;
-}
-
-QFont Bold(QFont font) {
-  font.setBold(true);
-  return font;
+// The player's boxes on their green corner.
+QString BoxStyle() {
+  using shell::Css;
+  return QStringLiteral(
+             "QLineEdit { background: %1; border: 1px solid %2;"
+             " border-radius: 6px; padding: 3px 6px; }"
+             "QLineEdit:focus { border: 2px solid %3; }"
+             "QLineEdit:disabled { background: %4; color: %5; }")
+      .arg(Css(shell::kPaper), Css(shell::kBoxEdge), Css(shell::kAccent),
+           Css(shell::kBoxDisabled), Css(shell::kBoxDisabledInk));
 }
 
 }  // namespace
@@ -49,26 +41,20 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
       game_(
           *this, [this]() -> store::Store& { return app_.db(); }, app.settings,
           app.random) {
-  const QFont label_font = shell::LabelFont();
-  const QFont button_font = shell::ButtonFont();
-  setFont(label_font);
+  setFont(shell::LabelFont());
 
-  lblTitle = MakeLabel(this, "lblTitle", "しりとり", label_font);
-  shell::MakeTitle(lblTitle);
+  lblTitle = shell::NewTitle(this, Q("しりとり"));
 
   // The computer's speech bubble.
-  lblMyName = MakeLabel(this, "lblMyName", "ぼくの名前", Bold(label_font));
-  auto* talk_frame = new QFrame(this);
-  talk_frame->setObjectName("fraMyTalk");
-  talk_frame->setStyleSheet(
-      "#fraMyTalk { background: #FFFFFF; border: 2px solid #9CCBEA;"
-      " border-radius: 14px; }");
+  lblMyName = NewLabel(this, "lblMyName", Q("ぼくの名前"), true);
+  QFrame* talk_frame =
+      shell::NewSheet(this, "fraMyTalk", 14, shell::kPaper, shell::kBubbleEdge);
   auto* talk_layout = new QVBoxLayout(talk_frame);
   talk_layout->setContentsMargins(16, 10, 16, 10);
   talk_layout->setSpacing(4);
   for (int i = 0; i < kTalkRows; ++i) {
-    lblMyTalk[i] = MakeLabel(talk_frame, "", "", label_font);
-    lblMyTalk[i]->setObjectName(QStringLiteral("lblMyTalk%1").arg(i));
+    lblMyTalk[i] =
+        NewLabel(talk_frame, QStringLiteral("lblMyTalk%1").arg(i), {});
     // Long words are cut at the bubble's edge instead of widening the window.
     lblMyTalk[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     lblMyTalk[i]->setMinimumHeight(lblMyTalk[i]->fontMetrics().height() + 4);
@@ -77,27 +63,16 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   talk_frame->setFixedWidth(480);
 
   // The player's corner.
-  lblYourName = MakeLabel(this, "lblYourName", "きみの名前", Bold(label_font));
-  auto* your_frame = new QFrame(this);
-  your_frame->setObjectName("fraYour");
-  your_frame->setStyleSheet(
-      "#fraYour { background: #F2FAE8; border: 2px solid #B5DC8F;"
-      " border-radius: 14px; }"
-      "QLineEdit { background: #FFFFFF; border: 1px solid #C9B79C;"
-      " border-radius: 6px; padding: 3px 6px; }"
-      "QLineEdit:focus { border: 2px solid #E86A33; }"
-      "QLineEdit:disabled { background: #F4EFE6; color: #9C8E7E; }");
-  lblYourTalkCaption =
-      MakeLabel(your_frame, "lblYourTalkCaption", "読み", label_font);
-  txtYourTalk = new QLineEdit(your_frame);
-  txtYourTalk->setObjectName("txtYourTalk");
-  txtYourTalk->setFont(label_font);
+  lblYourName = NewLabel(this, "lblYourName", Q("きみの名前"), true);
+  QFrame* your_frame = shell::NewSheet(this, "fraYour", 14, shell::kPlayerSheet,
+                                       shell::kPlayerEdge);
+  your_frame->setStyleSheet(your_frame->styleSheet() + BoxStyle());
+  lblYourTalkCaption = NewLabel(your_frame, "lblYourTalkCaption", Q("読み"));
+  txtYourTalk = shell::NewBox(your_frame, "txtYourTalk", lblYourTalkCaption);
   lblYourWordCaption =
-      MakeLabel(your_frame, "lblYourWordCaption", "言葉（漢字）", label_font);
-  txtYourWord = new QLineEdit(your_frame);
-  txtYourWord->setObjectName("txtYourWord");
-  txtYourWord->setFont(label_font);
-  cmdOK = MakeButton(your_frame, "cmdOK", "OK", button_font);
+      NewLabel(your_frame, "lblYourWordCaption", Q("言葉（漢字）"));
+  txtYourWord = shell::NewBox(your_frame, "txtYourWord", lblYourWordCaption);
+  cmdOK = NewButton(your_frame, "cmdOK", Q("OK"));
   auto* your_layout = new QGridLayout(your_frame);
   your_layout->setContentsMargins(16, 12, 16, 12);
   your_layout->setHorizontalSpacing(10);
@@ -109,12 +84,12 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   your_layout->setColumnStretch(1, 1);
   your_frame->setFixedWidth(480);
 
-  lblTimes = MakeLabel(this, "lblTimes", "何回までの何回目", label_font);
+  lblTimes = NewLabel(this, "lblTimes", Q("何回までの何回目"));
   lblTimes->setAlignment(Qt::AlignCenter);
   lblTimes->setMinimumWidth(170);
-  cmdRule = MakeButton(this, "cmdRule", "ルール", button_font);
-  cmdStart = MakeButton(this, "cmdStart", "はじめ", button_font);
-  cmdEnd = MakeButton(this, "cmdEnd", "やめる", button_font);
+  cmdRule = NewButton(this, "cmdRule", Q("ルール"));
+  cmdStart = NewButton(this, "cmdStart", Q("はじめ"));
+  cmdEnd = NewButton(this, "cmdEnd", Q("やめる"));
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(lblTimes);
@@ -142,8 +117,9 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   txtYourWord->installEventFilter(this);
   connect(cmdOK, &QPushButton::clicked, this, [this] { game_.PlayerTurn(); });
   connect(cmdStart, &QPushButton::clicked, this, [this] { game_.StartGame(); });
-  connect(cmdRule, &QPushButton::clicked, this, [this] { OpenRules(); });
-  connect(cmdEnd, &QPushButton::clicked, this, [this] { Leave(); });
+  connect(cmdRule, &QPushButton::clicked, this, [this] { cmdRule_Click(); });
+  connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+  SetLeaveButton(cmdEnd);
 }
 
 void ShiriScreen::ShowShiriHeadings() { game_.ShowShiriHeadings(); }
@@ -179,19 +155,15 @@ bool ShiriScreen::eventFilter(QObject* watched, QEvent* event) {
   return Screen::eventFilter(watched, event);
 }
 
-void ShiriScreen::ReturnToMenu() {
-  if (app_.flags.ShuttingDown || !app_.screens) return;
-  HideSameWord();
-  if (!app_.screens->IsVisible("frmMenu")) app_.screens->Show("frmMenu");
-}
+void ShiriScreen::ReturnToMenu() { ShowMenuAgain({shell::kSameWordForm}); }
 
 void ShiriScreen::HideSameWord() {
-  if (app_.screens && app_.screens->IsVisible("frmSameWord")) {
-    app_.screens->Hide("frmSameWord");
+  if (app_.screens && app_.screens->IsVisible(shell::kSameWordForm)) {
+    app_.screens->Hide(shell::kSameWordForm);
   }
 }
 
-void ShiriScreen::OpenRules() {
+void ShiriScreen::cmdRule_Click() {
   if (game_.GameRunning()) {
     const int answer = app_.services->MsgBox(
         RuleQuestion(), shell::kMbYesNo + shell::kMbQuestion);
@@ -199,14 +171,14 @@ void ShiriScreen::OpenRules() {
     app_.flags.ShiriReady = false;
     hide();
     ReturnToMenu();
-    if (app_.screens) app_.screens->Show("frmShiriRule");
+    if (app_.screens) app_.screens->Show(kShiriRuleForm);
     return;
   }
-  if (app_.screens) app_.screens->Show("frmShiriRule");
+  if (app_.screens) app_.screens->Show(kShiriRuleForm);
   app_.flags.ShiriReady = false;
 }
 
-void ShiriScreen::Leave() {
+void ShiriScreen::cmdEnd_Click() {
   const bool running = game_.GameRunning();
   const int answer = app_.services->MsgBox(
       LeaveQuestion(running),

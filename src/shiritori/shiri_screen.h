@@ -1,14 +1,15 @@
 // The shiritori screen frmShiri: its controls and events over the turn flow.
 #pragma once
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <array>
 
 #include "shell/form_names.h"
 #include "shell/screen.h"
 #include "shiritori/game.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace wadorimina::shiritori {
 
@@ -22,23 +23,8 @@ class ShiriScreen : public shell::Screen, private GameView {
 
   ShiriGame& game() { return game_; }
 
-  QLabel* lblTitle;
-  QLabel* lblMyName;
-  std::array<QLabel*, kTalkRows> lblMyTalk;
-  QLabel* lblYourName;
-  QLabel* lblYourTalkCaption;
-  QLineEdit* txtYourTalk;
-  QLabel* lblYourWordCaption;
-  QLineEdit* txtYourWord;
-  QPushButton* cmdOK;
-  QLabel* lblTimes;
-  QPushButton* cmdRule;
-  QPushButton* cmdStart;
-  QPushButton* cmdEnd;
-
- public slots:
   // The rule screen calls this when it has saved new rules or names.
-  void ShowShiriHeadings();
+  virtual void ShowShiriHeadings();
 
  protected:
   void OnLoad() override;
@@ -48,8 +34,8 @@ class ShiriScreen : public shell::Screen, private GameView {
 
  private:
   void ReturnToMenu();
-  void OpenRules();
-  void Leave();
+  void cmdRule_Click();
+  void cmdEnd_Click();
   void HideSameWord();
   QLineEdit* BoxOf(Box box) const;
 
@@ -71,6 +57,19 @@ class ShiriScreen : public shell::Screen, private GameView {
   void Beep() override;
 
   ShiriGame game_;
+  QLabel* lblTitle = nullptr;
+  QLabel* lblMyName = nullptr;
+  std::array<QLabel*, kTalkRows> lblMyTalk{};
+  QLabel* lblYourName = nullptr;
+  QLabel* lblYourTalkCaption = nullptr;
+  QLineEdit* txtYourTalk = nullptr;
+  QLabel* lblYourWordCaption = nullptr;
+  QLineEdit* txtYourWord = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QLabel* lblTimes = nullptr;
+  QPushButton* cmdRule = nullptr;
+  QPushButton* cmdStart = nullptr;
+  QPushButton* cmdEnd = nullptr;
 };
 
 // Registers frmShiri, frmShiriRule and frmShiriRuleFix.

@@ -20,6 +20,7 @@
 #include "shell/app_context.h"
 #include "shell/screen.h"
 #include "shell/scripted_services.h"
+#include "shiritori/shiri_screen.h"
 #include "store/settings.h"
 #include "support/temp_data_file.h"
 
@@ -44,32 +45,18 @@ class PlainScreen : public shell::Screen {
   }
 };
 
-// Stands in for the shiritori screen: only the slot the rule screen calls,
-// with the title the real screen shows.
-class FakeShiriScreen : public shell::Screen {
-  Q_OBJECT
-
+// The real shiritori screen, counting the rule screen's calls.
+class CountingShiriScreen : public ShiriScreen {
  public:
-  explicit FakeShiriScreen(shell::AppContext& app)
-      : Screen(app, "frmShiri", "ワドリミナ　（しりとり）") {
-    resize(300, 200);
+  using ShiriScreen::ShiriScreen;
+
+  void ShowShiriHeadings() override {
+    ++headings_calls;
+    ShiriScreen::ShowShiriHeadings();
   }
+  QString title() const { return findChild<QLabel*>("lblTitle")->text(); }
 
   int headings_calls = 0;
-  QString title;
-
- public slots:
-  void ShowShiriHeadings() {
-    ++headings_calls;
-    title = "しりとり";
-    const int n = app_.settings.CntCapital;
-    if (n != 0) {
-      QString digits;
-      for (QChar c : QString::number(n))
-        digits += QChar(0xFF10 + (c.unicode() - '0'));
-      title = digits + "文字" + title;
-    }
-  }
 };
 
 class RuleScreensTest : public ::testing::Test {
@@ -87,7 +74,7 @@ class RuleScreensTest : public ::testing::Test {
       return new PlainScreen(a, "frmMenu");
     });
     runtime_->Register("frmShiri", [](shell::AppContext& a) {
-      return new FakeShiriScreen(a);
+      return new CountingShiriScreen(a);
     });
     runtime_->Register(kShiriRuleForm, [](shell::AppContext& a) {
       return new ShiriRuleScreen(a);
@@ -124,8 +111,8 @@ class RuleScreensTest : public ::testing::Test {
 
   shell::Screen* Rule() { return runtime_->Find(kShiriRuleForm); }
   shell::Screen* Fix() { return runtime_->Find(kShiriRuleFixForm); }
-  FakeShiriScreen* Shiri() {
-    return static_cast<FakeShiriScreen*>(runtime_->Find("frmShiri"));
+  CountingShiriScreen* Shiri() {
+    return static_cast<CountingShiriScreen*>(runtime_->Find("frmShiri"));
   }
   template <class T>
   T* Control(shell::Screen* screen, const char* name) {
@@ -393,7 +380,7 @@ TEST_F(RuleScreensTest, OkWithShiritoriVisibleRefreshesItsTitle) {
     Retype(Box("txtCntCapital"), c.length);
     Click(Rule(), "cmdOK");
     EXPECT_EQ(Shiri()->headings_calls, 1);
-    EXPECT_EQ(Shiri()->title, QString::fromUtf8(c.title));
+    EXPECT_EQ(Shiri()->title(), QString::fromUtf8(c.title));
     EXPECT_FALSE(Rule()->isVisible());
     EXPECT_TRUE(Shiri()->isVisible());
     EXPECT_FALSE(runtime_->IsVisible("frmMenu"))

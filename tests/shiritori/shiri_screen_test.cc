@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QMetaObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
 #include "shell/scripted_services.h"
 #include "store/settings.h"
+#include "support/screen_harness.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::shiritori {
@@ -56,9 +59,20 @@ class ShiriScreenTest : public ::testing::Test {
   ShiriScreen* Shiri() {
     return static_cast<ShiriScreen*>(runtime_->Find(kShiriForm));
   }
+  QLabel* Lbl(const QString& name) {
+    return testing::Child<QLabel>(Shiri(), name);
+  }
+  QPushButton* Cmd(const char* name) {
+    return testing::Child<QPushButton>(Shiri(), name);
+  }
+  QLineEdit* Txt(const char* name) {
+    return testing::Child<QLineEdit>(Shiri(), name);
+  }
   QStringList Talk() {
     QStringList lines;
-    for (QLabel* label : Shiri()->lblMyTalk) lines << label->text();
+    for (int i = 0; i < kTalkRows; ++i) {
+      lines << Lbl(QStringLiteral("lblMyTalk%1").arg(i))->text();
+    }
     return lines;
   }
   // As an input method hands over Japanese text.
@@ -82,72 +96,72 @@ TEST_F(ShiriScreenTest, FirstActivationWaitsForStart) {
   EXPECT_TRUE(app_.flags.ShiriReady);
   EXPECT_EQ(Talk(),
             (QStringList{"始めるには「はじめ」ボタンを押してね", "", "", ""}));
-  EXPECT_EQ(s->lblTimes->text(), "100回までのうち、0回目");
-  EXPECT_EQ(s->lblTitle->text(), "しりとり");
-  EXPECT_EQ(s->lblMyName->text(), "ぽりん");
-  EXPECT_EQ(s->lblYourName->text(), "ぱむ");
-  EXPECT_EQ(s->lblYourTalkCaption->text(), "読み");
-  EXPECT_EQ(s->lblYourWordCaption->text(), "言葉（漢字）");
-  EXPECT_EQ(s->cmdRule->text(), "ルール");
-  EXPECT_EQ(s->cmdStart->text(), "はじめ");
-  EXPECT_EQ(s->cmdEnd->text(), "やめる");
-  EXPECT_TRUE(s->cmdStart->isEnabled());
-  EXPECT_FALSE(s->cmdOK->isEnabled());
-  EXPECT_FALSE(s->txtYourTalk->isEnabled());
-  EXPECT_TRUE(s->txtYourWord->isReadOnly());
-  EXPECT_EQ(s->focusWidget(), s->cmdStart);
-  EXPECT_EQ(s->lblTitle->font().pointSizeF(), 14.25);
-  EXPECT_TRUE(s->lblTitle->font().bold());
-  EXPECT_TRUE(s->lblMyName->font().bold());
-  EXPECT_EQ(s->cmdStart->font().pointSizeF(), 9.0);
-  EXPECT_EQ(s->txtYourTalk->font().pointSizeF(), 9.75);
+  EXPECT_EQ(Lbl("lblTimes")->text(), "100回までのうち、0回目");
+  EXPECT_EQ(Lbl("lblTitle")->text(), "しりとり");
+  EXPECT_EQ(Lbl("lblMyName")->text(), "ぽりん");
+  EXPECT_EQ(Lbl("lblYourName")->text(), "ぱむ");
+  EXPECT_EQ(Lbl("lblYourTalkCaption")->text(), "読み");
+  EXPECT_EQ(Lbl("lblYourWordCaption")->text(), "言葉（漢字）");
+  EXPECT_EQ(Cmd("cmdRule")->text(), "ルール");
+  EXPECT_EQ(Cmd("cmdStart")->text(), "はじめ");
+  EXPECT_EQ(Cmd("cmdEnd")->text(), "やめる");
+  EXPECT_TRUE(Cmd("cmdStart")->isEnabled());
+  EXPECT_FALSE(Cmd("cmdOK")->isEnabled());
+  EXPECT_FALSE(Txt("txtYourTalk")->isEnabled());
+  EXPECT_TRUE(Txt("txtYourWord")->isReadOnly());
+  EXPECT_EQ(s->focusWidget(), Cmd("cmdStart"));
+  EXPECT_EQ(Lbl("lblTitle")->font().pointSizeF(), 14.25);
+  EXPECT_TRUE(Lbl("lblTitle")->font().bold());
+  EXPECT_TRUE(Lbl("lblMyName")->font().bold());
+  EXPECT_EQ(Cmd("cmdStart")->font().pointSizeF(), 9.0);
+  EXPECT_EQ(Txt("txtYourTalk")->font().pointSizeF(), 9.75);
 }
 
 TEST_F(ShiriScreenTest, PlayingWithTheKeyboard) {
   ShiriScreen* s = Shiri();
   app_.settings.Saki = true;
-  QTest::mouseClick(s->cmdStart, Qt::LeftButton);
+  QTest::mouseClick(Cmd("cmdStart"), Qt::LeftButton);
   EXPECT_EQ(Talk(), (QStringList{"ぽりんが先に言うね....", "[読み] ねこ",
                                  "[言葉（漢字）] 猫", ""}));
   EXPECT_EQ(services_.busy_calls, 1);
   EXPECT_EQ(services_.busy_depth, 0);
-  EXPECT_FALSE(s->cmdStart->isEnabled());
+  EXPECT_FALSE(Cmd("cmdStart")->isEnabled());
 
   // Enter takes the reading, Enter again moves to OK, and Enter there plays.
-  Type(s->txtYourTalk, "ｺﾏ");
-  QTest::keyClick(s->txtYourTalk, Qt::Key_Return);
-  EXPECT_EQ(s->txtYourTalk->text(), "こま");
-  EXPECT_EQ(s->txtYourWord->text(), "ｺﾏ");
-  EXPECT_EQ(s->focusWidget(), s->txtYourWord);
-  EXPECT_EQ(s->txtYourWord->selectedText(), "ｺﾏ");
-  Type(s->txtYourWord, "独楽");
-  QTest::keyClick(s->txtYourWord, Qt::Key_Return);
-  EXPECT_EQ(s->focusWidget(), s->cmdOK);
-  QTest::keyClick(s->cmdOK, Qt::Key_Return);
+  Type(Txt("txtYourTalk"), "ｺﾏ");
+  QTest::keyClick(Txt("txtYourTalk"), Qt::Key_Return);
+  EXPECT_EQ(Txt("txtYourTalk")->text(), "こま");
+  EXPECT_EQ(Txt("txtYourWord")->text(), "ｺﾏ");
+  EXPECT_EQ(s->focusWidget(), Txt("txtYourWord"));
+  EXPECT_EQ(Txt("txtYourWord")->selectedText(), "ｺﾏ");
+  Type(Txt("txtYourWord"), "独楽");
+  QTest::keyClick(Txt("txtYourWord"), Qt::Key_Return);
+  EXPECT_EQ(s->focusWidget(), Cmd("cmdOK"));
+  QTest::keyClick(Cmd("cmdOK"), Qt::Key_Return);
   EXPECT_EQ(file_.path(), app_.data.DataFilePath);
   EXPECT_TRUE(app_.db().FindHistory("こま", "独楽"));
   EXPECT_EQ(Talk().last(), "思い付かない....  ぽりんの負け(;_;)");
-  EXPECT_TRUE(s->cmdStart->isEnabled());
-  EXPECT_EQ(s->focusWidget(), s->cmdStart);
+  EXPECT_TRUE(Cmd("cmdStart")->isEnabled());
+  EXPECT_EQ(s->focusWidget(), Cmd("cmdStart"));
 
   // A reading that is no kana beeps on Enter.
-  QTest::mouseClick(s->cmdStart, Qt::LeftButton);
-  Type(s->txtYourTalk, "犬");
-  QTest::keyClick(s->txtYourTalk, Qt::Key_Enter);
+  QTest::mouseClick(Cmd("cmdStart"), Qt::LeftButton);
+  Type(Txt("txtYourTalk"), "犬");
+  QTest::keyClick(Txt("txtYourTalk"), Qt::Key_Enter);
   EXPECT_EQ(services_.beeps, 1);
-  EXPECT_EQ(s->txtYourTalk->selectedText(), "犬");
+  EXPECT_EQ(Txt("txtYourTalk")->selectedText(), "犬");
 }
 
 TEST_F(ShiriScreenTest, LeaveAnsweredNoRestartsAtOnce) {
   ShiriScreen* s = Shiri();
-  QTest::mouseClick(s->cmdStart, Qt::LeftButton);
-  s->txtYourTalk->setText("いね");
-  QTest::mouseClick(s->cmdOK, Qt::LeftButton);
+  QTest::mouseClick(Cmd("cmdStart"), Qt::LeftButton);
+  Txt("txtYourTalk")->setText("いね");
+  QTest::mouseClick(Cmd("cmdOK"), Qt::LeftButton);
   ASSERT_EQ(s->game().Times(), 2);
   ASSERT_TRUE(s->game().GameRunning());
 
   services_.answers = {shell::kIdNo};
-  QTest::mouseClick(s->cmdEnd, Qt::LeftButton);
+  QTest::mouseClick(Cmd("cmdEnd"), Qt::LeftButton);
   ASSERT_EQ(services_.messages.size(), 1u);
   EXPECT_EQ(services_.messages[0].flags, 35);
   EXPECT_EQ(services_.messages[0].text, LeaveQuestion(true));
@@ -159,7 +173,7 @@ TEST_F(ShiriScreenTest, LeaveAnsweredNoRestartsAtOnce) {
 
   // Cancel goes on with the game.
   services_.answers = {shell::kIdCancel};
-  QTest::mouseClick(s->cmdEnd, Qt::LeftButton);
+  QTest::mouseClick(Cmd("cmdEnd"), Qt::LeftButton);
   EXPECT_TRUE(s->game().GameRunning());
   EXPECT_TRUE(s->isVisible());
 }
@@ -168,7 +182,7 @@ TEST_F(ShiriScreenTest, LeaveAnsweredYesReturnsToTheMenu) {
   runtime_->Show("frmSameWord");
   runtime_->Show(kShiriForm);
   services_.answers = {shell::kIdYes};
-  QTest::mouseClick(Shiri()->cmdEnd, Qt::LeftButton);
+  QTest::mouseClick(Cmd("cmdEnd"), Qt::LeftButton);
   EXPECT_EQ(services_.messages.at(0).flags, 36);
   EXPECT_EQ(services_.messages.at(0).text, LeaveQuestion(false));
   EXPECT_FALSE(Shiri()->isVisible());
@@ -184,17 +198,17 @@ TEST_F(ShiriScreenTest, LeaveAnsweredYesReturnsToTheMenu) {
 
 TEST_F(ShiriScreenTest, RulesDuringAGameAskFirst) {
   ShiriScreen* s = Shiri();
-  QTest::mouseClick(s->cmdStart, Qt::LeftButton);
+  QTest::mouseClick(Cmd("cmdStart"), Qt::LeftButton);
 
   services_.answers = {shell::kIdNo};
-  QTest::mouseClick(s->cmdRule, Qt::LeftButton);
+  QTest::mouseClick(Cmd("cmdRule"), Qt::LeftButton);
   EXPECT_EQ(services_.messages.at(0).flags, 36);
   EXPECT_EQ(services_.messages.at(0).text, RuleQuestion());
   EXPECT_FALSE(runtime_->IsVisible("frmShiriRule"));
   EXPECT_TRUE(s->game().GameRunning());
 
   services_.answers = {shell::kIdYes};
-  QTest::mouseClick(s->cmdRule, Qt::LeftButton);
+  QTest::mouseClick(Cmd("cmdRule"), Qt::LeftButton);
   EXPECT_FALSE(s->isVisible());
   EXPECT_TRUE(runtime_->IsVisible("frmMenu"));
   EXPECT_TRUE(runtime_->IsVisible("frmShiriRule"));
@@ -203,28 +217,28 @@ TEST_F(ShiriScreenTest, RulesDuringAGameAskFirst) {
 }
 
 TEST_F(ShiriScreenTest, RulesBetweenGamesStandAboveAndRefreshOnReturn) {
-  QTest::mouseClick(Shiri()->cmdRule, Qt::LeftButton);
+  QTest::mouseClick(Cmd("cmdRule"), Qt::LeftButton);
   EXPECT_TRUE(services_.messages.empty());
   EXPECT_TRUE(runtime_->IsVisible("frmShiriRule"));
   EXPECT_TRUE(Shiri()->isVisible());
   EXPECT_FALSE(app_.flags.ShiriReady);
 
-  // The rule screen saves and refreshes the headings through the slot.
+  // The rule screen saves and refreshes the headings.
   app_.settings.CntCapital = 3;
   app_.settings.MyName = "ぴこ";
-  ASSERT_TRUE(QMetaObject::invokeMethod(Shiri(), "ShowShiriHeadings"));
-  EXPECT_EQ(Shiri()->lblTitle->text(), "３文字しりとり");
-  EXPECT_EQ(Shiri()->lblMyName->text(), "ぴこ");
+  Shiri()->ShowShiriHeadings();
+  EXPECT_EQ(Lbl("lblTitle")->text(), "３文字しりとり");
+  EXPECT_EQ(Lbl("lblMyName")->text(), "ぴこ");
 
   Shiri()->game().ShowTalk("old line");
   runtime_->Hide("frmShiriRule");
   EXPECT_EQ(runtime_->Active(), Shiri());
   EXPECT_EQ(Talk().first(), "始めるには「はじめ」ボタンを押してね");
-  EXPECT_EQ(Shiri()->lblTimes->text(), "100回までのうち、0回目");
+  EXPECT_EQ(Lbl("lblTimes")->text(), "100回までのうち、0回目");
 }
 
 TEST_F(ShiriScreenTest, ClosingTheWindowReturnsToTheMenuAndUnprepares) {
-  QTest::mouseClick(Shiri()->cmdStart, Qt::LeftButton);
+  QTest::mouseClick(Cmd("cmdStart"), Qt::LeftButton);
   Shiri()->close();
   EXPECT_FALSE(runtime_->IsLoaded(kShiriForm));
   EXPECT_TRUE(runtime_->IsVisible("frmMenu"));
