@@ -223,6 +223,8 @@ struct ExportResult {
   ExportStatus status = ExportStatus::kDone;
   std::string reading, word;  // the row that could not be written
   int written = 0;            // word records
+  bool existed = false;       // a file stood at the path before
+  int error = 0;              // errno of a failed create or write, or 0
 };
 
 // Every word in PrimaryKey order, with the header record in the normal
@@ -230,8 +232,10 @@ struct ExportResult {
 ExportResult WriteWordList(store::Store& store, bool with_season_word,
                            ByteSink& sink);
 
-// Writes the file beside path and puts it in place only when complete, so a
-// failure never leaves a cut file behind; the format follows the name.
+// Writes an unnamed file beside path and puts it in place only when
+// complete, so that neither a failure nor a killed program leaves a cut file
+// or a part behind; the format follows the name. A symbolic link keeps
+// pointing at the file it names, and a file replaced keeps its mode.
 ExportResult ExportWordList(store::Store& store, const std::string& path);
 
 std::string ExportMessage(const ExportResult& result, const std::string& path);

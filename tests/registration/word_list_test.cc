@@ -4,8 +4,13 @@
 #include "registration/word_list.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -225,6 +230,110 @@ TEST_F(WordListTest, ExportRefusalsLeaveTheOldFileAndNoLeftovers) {
   EXPECT_EQ(ExportWordList(db(), nowhere).status, ExportStatus::kCannotCreate);
   EXPECT_EQ(ExportWordList(db(), dir.path().string()).status,
             ExportStatus::kCannotCreate);
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The save is killed halfway through writing, in a child process: the file
+// it would replace is as it was, and nothing else is left beside it.
+TEST_F(WordListTest, AKilledSaveLeavesNoDebris) {
+  ASSERT_TRUE(db().Transact([&] {
+    for (int i = 0; i < 5000; ++i) {
+      const std::string n = std::to_string(i);
+      db().PutWord("語" + n, "ご" + n, std::string("名詞"), std::nullopt, 2, 2);
+    }
+  }));
+  const std::string path = (dir.path() / "PALOWORD.TXT").string();
+  WriteFile(path, "old contents");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto opened = store::Store::Open(file.path());
+    if (!std::holds_alternative<std::unique_ptr<store::Store>>(opened)) {
+      ::_exit(2);
+    }
+    // The write that passes 16 KiB is where the save dies.
+    ::signal(SIGXFSZ, [](int) { ::raise(SIGKILL); });
+    const rlimit limit{16 * 1024, 16 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ExportWordList(*std::get<std::unique_ptr<store::Store>>(opened), path);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  EXPECT_EQ(ReadFile(path), "old contents");
+  EXPECT_EQ(FolderEntries(dir.path()),
+            std::vector<std::string>{"PALOWORD.TXT"});
+  EXPECT_EQ(db().CountWords(), 5000);
+
+  // The next save goes through, and takes away a part that an earlier
+  // version left under the name of a process that is gone.
+  WriteFile(path + ".999999999.part", "cut");
+  WriteFile(path + ".1.partx", "not a part");
+  EXPECT_EQ(ExportWordList(db(), path).status, ExportStatus::kDone);
+  EXPECT_EQ(FolderEntries(dir.path()),
+            (std::vector<std::string>{"PALOWORD.TXT", "PALOWORD.TXT.1.partx"}));
+}
+
+TEST_F(WordListTest, ASaveThroughALinkWritesTheFileItNamesAndKeepsItsMode) {
+  AddFixture(file);
+  const std::filesystem::path real = dir.path() / "real.TXT";
+  WriteFile(real, "old contents");
+  ::chmod(real.c_str(), 0600);
+  const std::filesystem::path link = dir.path() / "PALOWORD.TXT";
+  std::filesystem::create_symlink("real.TXT", link);
+
+  EXPECT_EQ(ExportWordList(db(), link.string()).status, ExportStatus::kDone);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(real), Sjis(kNormalFixture));
+  struct stat st;
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  // A link to a file not there yet creates that file.
+  const std::filesystem::path dangling = dir.path() / "new.TXT";
+  std::filesystem::create_symlink("made.TXT", dangling);
+  EXPECT_EQ(ExportWordList(db(), dangling.string()).status,
+            ExportStatus::kDone);
+  EXPECT_EQ(ReadFile(dir.path() / "made.TXT"), Sjis(kNormalFixture));
+
+  const std::filesystem::path loop = dir.path() / "loop.TXT";
+  std::filesystem::create_symlink("loop.TXT", loop);
+  const ExportResult looped = ExportWordList(db(), loop.string());
+  EXPECT_EQ(looped.status, ExportStatus::kCannotCreate);
+  EXPECT_EQ(
+      ExportMessage(looped, "f"),
+      "保存できませんでした\rファイルを作れません：f"
+      "（シンボリックリンクが輪になっています）\rファイルは作られていません");
+}
+
+// Only a file that was there before can be "as it was".
+TEST_F(WordListTest, AFailedSaveSaysWhetherAFileWasThereBefore) {
+  file.AddRawWord("🐶", "いぬ");
+  const std::string fresh = (dir.path() / "NEW.TXT").string();
+  const ExportResult to_new = ExportWordList(db(), fresh);
+  EXPECT_FALSE(to_new.existed);
+  EXPECT_EQ(ExportMessage(to_new, fresh),
+            "保存できませんでした\r「🐶」（読み「いぬ」）に Shift_JIS "
+            "で書けない文字があります\rファイルは作られていません");
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+
+  const std::string old = (dir.path() / "OLD.TXT").string();
+  WriteFile(old, "old contents");
+  const ExportResult to_old = ExportWordList(db(), old);
+  EXPECT_TRUE(to_old.existed);
+  const std::string message = ExportMessage(to_old, old);
+  EXPECT_EQ(message.substr(message.rfind('\r')),
+            "\r前からあるファイルはそのままです");
 }
 
 TEST_F(WordListTest, HandWrittenFileWithCommentAndOtherColumnOrder) {
