@@ -9,14 +9,9 @@ namespace wadorimina::shell {
 
 namespace {
 
-const QColor kOutline{0x6B, 0x4A, 0x35};
+const QColor& kOutline = kPictureOutline;
 
-QPen Outline(double width = 1.6) {
-  QPen pen(kOutline, width);
-  pen.setJoinStyle(Qt::RoundJoin);
-  pen.setCapStyle(Qt::RoundCap);
-  return pen;
-}
+QPen Outline(double width = 1.6) { return PictureOutline(width); }
 
 void Smile(QPainter& p, QPointF centre, double r) {
   p.setPen(Outline(1.4));
@@ -256,6 +251,13 @@ QPixmap Paint(int index, qreal dpr) {
 }
 
 }  // namespace
+
+QPen PictureOutline(double width) {
+  QPen pen(kPictureOutline, width);
+  pen.setJoinStyle(Qt::RoundJoin);
+  pen.setCapStyle(Qt::RoundCap);
+  return pen;
+}
 
 QIcon MenuPicture(int index) {
   QIcon icon;

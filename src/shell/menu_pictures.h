@@ -1,7 +1,9 @@
 // The pictures of the six menu buttons, painted for this program.
 #pragma once
 
+#include <QColor>
 #include <QIcon>
+#include <QPen>
 #include <QSize>
 
 namespace wadorimina::shell {
@@ -11,6 +13,11 @@ inline constexpr QSize kMenuPictureSize{64, 44};
 // index 0..5 in the menu's order: shiritori rules, shiritori, haiku
 // methods, haiku, options, word registration.
 QIcon MenuPicture(int index);
+
+// The warm brown line every picture of the program is drawn with, so that
+// other pictures (the haiku cards') look of the same hand.
+inline const QColor kPictureOutline{0x6B, 0x4A, 0x35};
+QPen PictureOutline(double width = 1.6);
 
 // The splash screen's friendly face.
 QPixmap SplashPicture(int size);
