@@ -152,6 +152,28 @@ void ShiriGame::StartGame() {
   ShowTimes();
 }
 
+void ShiriGame::ShowHint() {
+  if (!running_) return;
+  // The first word of a game the player begins follows on from nothing.
+  const std::optional<std::string> head =
+      times_ == 0 ? std::nullopt : std::optional(TailOf(my_reading_));
+  GameStore words = Words();
+  const std::vector<Kid> kids = words.Hints(head, kHintWords);
+  view_.SetFocus(Focus::kYourTalk);
+  if (kids.empty()) {
+    ShowTalk(kNoHint);
+    return;
+  }
+  std::string line(kHintOpening);
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    const ReadWordResult hint = words.ReadWord(kids[i]);
+    if (i > 0) line += "、";
+    line += hint.word;
+    if (hint.word != hint.reading) line += "（" + hint.reading + "）";
+  }
+  ShowTalk(line);
+}
+
 void ShiriGame::TakeReading() {
   const std::string typed = reading::FromRomaji(view_.BoxText(Box::kYourTalk));
   const std::string normal = reading::NormalizeReading(typed);

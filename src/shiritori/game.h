@@ -24,6 +24,11 @@ enum class TalkKind { kText = 0, kWord = 1, kReading = 2 };
 inline constexpr std::string_view kFirstTalk =
     "始めるには「はじめ」ボタンを押してね";
 
+inline constexpr int kHintWords = 3;
+inline constexpr std::string_view kHintOpening = "ヒントだよ：";
+inline constexpr std::string_view kNoHint =
+    "ごめんね、ヒントになる言葉が見つからないよ";
+
 // The questions of ルール and やめる (a carriage return breaks the line).
 std::string RuleQuestion();
 std::string LeaveQuestion(bool game_running);
@@ -44,6 +49,10 @@ class ShiriGame {
   void StopGame();
   void OpenInput();
   void StartGame();
+
+  // Up to three words the player could say now, as a line of the computer;
+  // nothing else of the game changes.
+  void ShowHint();
 
   void TakeReading();  // Enter in txtYourTalk
   void EnterInWord();  // Enter in txtYourWord

@@ -1,5 +1,7 @@
 #include "shiritori/word_choice.h"
 
+#include "reading/utf8.h"
+#include "shiritori/tail.h"
 #include "store/word_records.h"
 
 namespace wadorimina::shiritori {
@@ -21,6 +23,20 @@ std::optional<Kid> DrawByRows(store::Store& db, shell::Random& random,
 
 bool EndsInN(std::string_view reading) { return reading.ends_with("ん"); }
 
+std::optional<std::int64_t> RandomOrder::Next() {
+  if (taken_ >= n_) return std::nullopt;
+  auto at = [this](std::int64_t i) {
+    auto it = moved_.find(i);
+    return it == moved_.end() ? i : it->second;
+  };
+  const std::int64_t j = taken_ + random_.Index(n_ - taken_);
+  const std::int64_t picked = at(j);
+  moved_[j] = at(taken_);
+  moved_.erase(taken_);
+  ++taken_;
+  return picked;
+}
+
 store::ShiritoriFilter GameStore::Filter(std::optional<std::string> head,
                                          int length) const {
   store::ShiritoriFilter filter;
@@ -36,6 +52,71 @@ std::optional<Kid> GameStore::ChooseWord(
   int length = settings_.CntCapital;
   // One choice in five may take a word of any length.
   if (settings_.SayMoji && random_.Index(5) == 0) length = 0;
+  const std::optional<Kid> chosen = DrawAllowed(head, length);
+  // A word that breaks a rule stays the choice, so the habits keep their
+  // rate at every strength.
+  if (!chosen || settings_.Tsuyosa == store::Strength::kNormal ||
+      !PassesJudges(*chosen)) {
+    return chosen;
+  }
+  return Stronger(*chosen, head);
+}
+
+Kid GameStore::Stronger(Kid chosen, const std::optional<std::string>& head) {
+  const bool easy = settings_.Tsuyosa == store::Strength::kEasy;
+  Kid best = chosen;
+  std::int64_t best_nouns = NounsAfter(TailOf(ReadWord(chosen).reading));
+  const store::ShiritoriFilter filter = Filter(head, settings_.CntCapital);
+  RandomOrder order(random_, db_.CountShiritoriWords(filter));
+  for (int weighed = 1; weighed < kStrengthCandidates;) {
+    const std::optional<std::int64_t> k = order.Next();
+    if (!k) break;
+    const std::optional<Kid> kid = db_.ShiritoriWordAt(filter, *k);
+    if (!kid || *kid == chosen || !PassesJudges(*kid)) continue;
+    ++weighed;
+    const std::int64_t nouns = NounsAfter(TailOf(ReadWord(*kid).reading));
+    if (easy ? nouns > best_nouns : nouns < best_nouns) {
+      best = *kid;
+      best_nouns = nouns;
+    }
+  }
+  return best;
+}
+
+std::vector<Kid> GameStore::Hints(const std::optional<std::string>& head,
+                                  int count) {
+  std::vector<Kid> hints;
+  const store::ShiritoriFilter filter = Filter(head, settings_.CntCapital);
+  RandomOrder order(random_, db_.CountShiritoriWords(filter));
+  while (static_cast<int>(hints.size()) < count) {
+    const std::optional<std::int64_t> k = order.Next();
+    if (!k) break;
+    const std::optional<Kid> kid = db_.ShiritoriWordAt(filter, *k);
+    if (kid && PassesJudges(*kid)) hints.push_back(*kid);
+  }
+  return hints;
+}
+
+std::int64_t GameStore::NounsAfter(std::string_view head) {
+  store::ShiritoriFilter filter =
+      Filter(std::string(head), settings_.CntCapital);
+  filter.noun_only = true;
+  return db_.CountShiritoriWords(filter);
+}
+
+bool GameStore::PassesJudges(Kid kid) {
+  const std::optional<store::WordRow>& row = WordByKid(kid);
+  if (!row) return false;
+  if (settings_.CntCapital != 0 &&
+      reading::CharCount(row->reading) !=
+          static_cast<std::size_t>(settings_.CntCapital)) {
+    return false;
+  }
+  return !EndsInN(row->reading) && NotYetSaidByKey(kid).not_yet;
+}
+
+std::optional<Kid> GameStore::DrawAllowed(
+    const std::optional<std::string>& head, int length) {
   for (int refusals = 0;;) {
     const std::optional<Kid> candidate =
         head ? PickWordByHead(*head, length) : PickWord(length);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "shell/app_state.h"
 #include "store/settings.h"
@@ -41,6 +43,22 @@ struct ReadWordResult {
 
 // Most refusals ChooseWord makes before it gives up.
 inline constexpr int kMaxRefusals = 10;
+// Words a strength other than ふつう weighs against each other.
+inline constexpr int kStrengthCandidates = 8;
+
+// The numbers 0..n-1 in a random order, one draw per number taken, without
+// holding n of them (sparse Fisher-Yates).
+class RandomOrder {
+ public:
+  RandomOrder(shell::Random& random, std::int64_t n) : random_(random), n_(n) {}
+  std::optional<std::int64_t> Next();
+
+ private:
+  shell::Random& random_;
+  std::int64_t n_;
+  std::int64_t taken_ = 0;
+  std::unordered_map<std::int64_t, std::int64_t> moved_;
+};
 
 // Short-lived: built for one event, since the data file can be changed
 // between events. Within the event it remembers the last word row and the
@@ -54,8 +72,19 @@ class GameStore {
 
   // A word for the computer: with no head the first word of a game, else a
   // word whose reading begins with head. Refuses words ending in ん (unless
-  // Say_N) and words already said (unless SaySame), at most 11 draws.
+  // Say_N) and words already said (unless SaySame), at most 11 draws. At
+  // ふつう that word is the choice; やさしい and つよい weigh it against a few
+  // more that keep every rule, by the nouns their tails begin, unless it is
+  // one of the computer's rule-breaking habits.
   std::optional<Kid> ChooseWord(const std::optional<std::string>& head);
+  // Up to count words, in random order, that would pass every judge of a
+  // word beginning with head (any head when unset): length, ん, not yet
+  // said, and nouns only when NounOnly.
+  std::vector<Kid> Hints(const std::optional<std::string>& head, int count);
+  // Nouns whose reading begins with head, of the length the rules ask for.
+  std::int64_t NounsAfter(std::string_view head);
+  // Whether the word would pass the length, ん and repetition judges.
+  bool PassesJudges(Kid kid);
   // length 0: any length.
   std::optional<Kid> PickWord(int length);
   std::optional<Kid> PickWordByHead(std::string_view head, int length);
@@ -74,6 +103,9 @@ class GameStore {
  private:
   store::ShiritoriFilter Filter(std::optional<std::string> head,
                                 int length) const;
+  std::optional<Kid> DrawAllowed(const std::optional<std::string>& head,
+                                 int length);
+  Kid Stronger(Kid chosen, const std::optional<std::string>& head);
   const std::optional<store::WordRow>& WordByKid(Kid kid);
 
   struct HistoryLookup {

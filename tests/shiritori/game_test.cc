@@ -357,6 +357,49 @@ TEST_F(GameTest, EnterInTheReadingBoxNormalises) {
   EXPECT_EQ(view.focus, Focus::kOk);
 }
 
+TEST_F(GameTest, HintNamesWordsThatFollowOnAndChangesNothingElse) {
+  settings.Saki = true;
+  file.AddWord("猫", "ねこ", "名詞");
+  file.AddWord("独楽", "こま", "名詞");
+  file.AddWord("こあら", "こあら", "名詞");
+  file.AddWord("こうえん", "こうえん", "名詞");  // ends in ん: never a hint
+  game.StartGame();
+  ASSERT_EQ(game.MyReading(), "ねこ");
+  const int times = game.Times();
+  const auto history = file.store().History().size();
+  view.your_talk.text = "こ";
+
+  game.ShowHint();
+  const std::string line = LastLine();
+  EXPECT_TRUE(line == "ヒントだよ：独楽（こま）、こあら" ||
+              line == "ヒントだよ：こあら、独楽（こま）")
+      << line;
+  EXPECT_EQ(game.Times(), times);
+  EXPECT_EQ(file.store().History().size(), history);
+  EXPECT_EQ(view.your_talk.text, "こ");
+  EXPECT_EQ(view.focus, Focus::kYourTalk);
+  EXPECT_TRUE(game.GameRunning());
+
+  // Once both are said there is nothing left to offer.
+  file.store().AddHistory("独楽", "こま", 2, "ぱむ");
+  file.store().AddHistory("こあら", "こあら", 3, "ぽりん");
+  game.ShowHint();
+  EXPECT_EQ(LastLine(), kNoHint);
+}
+
+TEST_F(GameTest, HintWithAnEmptyVocabularySaysThereIsNone) {
+  game.StartGame();
+  game.ShowHint();
+  EXPECT_EQ(LastLine(), kNoHint);
+  EXPECT_EQ(game.Times(), 0);
+
+  // No game, no hint.
+  game.StopGame();
+  const int lines = game.TalkLines();
+  game.ShowHint();
+  EXPECT_EQ(game.TalkLines(), lines);
+}
+
 TEST_F(GameTest, EnterTurnsRomajiIntoHiraganaForBothBoxes) {
   game.StartGame();
   view.your_talk.text = "ringo";

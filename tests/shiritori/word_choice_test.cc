@@ -252,5 +252,162 @@ TEST_F(WordChoiceTest, SameReadingOtherWritingIsAnotherWord) {
   EXPECT_EQ(file.store().History().size(), 1u);
 }
 
+TEST(RandomOrder, GivesEveryNumberOnceThenNothing) {
+  shell::Random random(3);
+  for (std::int64_t n : {0, 1, 2, 7, 100}) {
+    RandomOrder order(random, n);
+    std::set<std::int64_t> seen;
+    while (const auto k = order.Next()) {
+      EXPECT_TRUE(*k >= 0 && *k < n);
+      EXPECT_TRUE(seen.insert(*k).second) << "twice: " << *k;
+    }
+    EXPECT_EQ(static_cast<std::int64_t>(seen.size()), n);
+  }
+}
+
+TEST(RandomOrder, EveryNumberIsEquallyLikelyFirst) {
+  shell::Random random(5);
+  std::map<std::string, int> firsts;
+  constexpr int kRuns = 6000;
+  for (int i = 0; i < kRuns; ++i) {
+    RandomOrder order(random, 6);
+    order.Next();
+    ++firsts[std::to_string(*order.Next())];  // the second, likewise
+  }
+  EXPECT_LT(ChiSquare(firsts, kRuns, 6), 20.5);  // p = 0.001 at 5 df
+}
+
+// い-words whose tails begin 4, 2 and 0 nouns; every other word is a noun
+// that only sets those counts.
+class StrengthTest : public WordChoiceTest {
+ protected:
+  StrengthTest() {
+    for (const char* r : {"いか", "いす", "いぬ"}) file.AddWord(r, r, "名詞");
+    for (const char* r : {"かさ", "かめ", "かに", "かば", "すし", "すな"}) {
+      file.AddWord(r, r, "名詞");
+    }
+    file.AddWord("ぬう", "ぬう", "動詞");  // not a noun: does not count
+  }
+  std::map<std::string, int> Choices(store::Strength strength, int n = 300) {
+    settings.Tsuyosa = strength;
+    std::map<std::string, int> counts;
+    for (int i = 0; i < n; ++i) ++counts[ReadingOf(Words().ChooseWord("い"))];
+    return counts;
+  }
+};
+
+TEST_F(StrengthTest, EachStrengthPrefersItsTails) {
+  GameStore words = Words();
+  EXPECT_EQ(words.NounsAfter("か"), 4);
+  EXPECT_EQ(words.NounsAfter("す"), 2);
+  EXPECT_EQ(words.NounsAfter("ぬ"), 0);
+
+  // Three candidates are fewer than a strength weighs, so it always finds
+  // the best; ふつう draws uniformly.
+  EXPECT_EQ(Choices(store::Strength::kEasy),
+            (std::map<std::string, int>{{"いか", 300}}));
+  EXPECT_EQ(Choices(store::Strength::kStrong),
+            (std::map<std::string, int>{{"いぬ", 300}}));
+  const auto normal = Choices(store::Strength::kNormal, 3000);
+  EXPECT_LT(ChiSquare(normal, 3000, 3), 13.8);  // p = 0.001 at 2 df
+}
+
+TEST_F(StrengthTest, TheBestWordAlreadySaidOrOfTheWrongLengthIsPassedOver) {
+  Words().RecordTurn("いぬ", "いぬ", 1);
+  EXPECT_EQ(Choices(store::Strength::kStrong),
+            (std::map<std::string, int>{{"いす", 300}}));
+  file.store().ClearHistory();
+  file.AddWord("いかだ", "いかだ", "名詞");  // tail だ: no noun, but 3 long
+  settings.CntCapital = 2;
+  EXPECT_EQ(Choices(store::Strength::kStrong),
+            (std::map<std::string, int>{{"いぬ", 300}}));
+}
+
+TEST_F(StrengthTest, HabitsKeepTheirRateAtEveryStrength) {
+  // With Say_N the computer says a word ending in ん as often as it draws
+  // one first, whatever its strength would prefer.
+  file.AddWord("いくらかん", "いくらかん", "名詞");
+  settings.Say_N = true;
+  for (store::Strength strength :
+       {store::Strength::kEasy, store::Strength::kNormal,
+        store::Strength::kStrong}) {
+    SCOPED_TRACE(std::string(store::StrengthText(strength)));
+    const int n_words = Choices(strength, 4000)["いくらかん"];
+    EXPECT_NEAR(n_words / 4000.0, 0.25, 0.03);
+  }
+}
+
+// Every hint passes every judge in force, and when few words do, the hints
+// are exactly those words.
+TEST_F(WordChoiceTest, HintsPassEveryJudgeInForce) {
+  file.AddWord("犬", "いぬ", "名詞");
+  file.AddWord("いす", "いす", "名詞");
+  file.AddWord("いちご", "いちご", "名詞");
+  file.AddWord("いるか", "いるか", "名詞");
+  file.AddWord("いんかん", "いんかん", "名詞");  // ends in ん
+  file.AddWord("いく", "いく", "動詞");
+  file.AddWord("いのしし", "いのしし");  // learned: no part of speech
+  file.AddWord("うし", "うし", "名詞");
+  struct {
+    const char* name;
+    std::optional<std::string> head;
+    int cnt_capital;
+    bool noun_only;
+    std::vector<std::string> said;
+    std::set<std::string> passing;
+  } kCases[] = {
+      {"any length, any part of speech",
+       "い",
+       0,
+       false,
+       {},
+       {"いぬ", "いす", "いちご", "いるか", "いく", "いのしし"}},
+      {"two characters", "い", 2, false, {}, {"いぬ", "いす", "いく"}},
+      {"nouns only", "い", 0, true, {}, {"いぬ", "いす", "いちご", "いるか"}},
+      {"nouns of two characters, one said", "い", 2, true, {"いす"}, {"いぬ"}},
+      {"three characters, nouns only", "い", 3, true, {}, {"いちご", "いるか"}},
+      {"no head: the player begins",
+       std::nullopt,
+       2,
+       true,
+       {},
+       {"いぬ", "いす", "うし"}},
+      {"four characters: a learned word", "い", 4, false, {}, {"いのしし"}},
+      {"a head no word begins with", "ぬ", 0, false, {}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    settings.CntCapital = static_cast<std::int16_t>(c.cnt_capital);
+    settings.NounOnly = c.noun_only;
+    file.store().ClearHistory();
+    int turn = 0;
+    for (const std::string& r : c.said) {
+      const auto rows = file.store().WordsWithReading(r);
+      Words().RecordTurn(rows.at(0).word, r, ++turn);
+    }
+    for (int round = 0; round < 20; ++round) {
+      const std::vector<Kid> hints = Words().Hints(c.head, 3);
+      std::set<std::string> got;
+      for (Kid kid : hints) got.insert(ReadingOf(kid));
+      EXPECT_EQ(got.size(), hints.size()) << "a word twice";
+      EXPECT_EQ(hints.size(), std::min<std::size_t>(3, c.passing.size()));
+      for (const std::string& r : got) EXPECT_TRUE(c.passing.count(r)) << r;
+    }
+  }
+}
+
+TEST_F(WordChoiceTest, HintsAreDrawnAtRandom) {
+  for (const char* r : {"かい", "かさ", "かめ", "かに", "かば", "かお"}) {
+    file.AddWord(r, r, "名詞");
+  }
+  std::map<std::string, int> shown;
+  constexpr int kRounds = 2000;
+  for (int i = 0; i < kRounds; ++i) {
+    for (Kid kid : Words().Hints("か", 3)) ++shown[ReadingOf(kid)];
+  }
+  // Each word is among the three half the time.
+  EXPECT_LT(ChiSquare(shown, 3 * kRounds, 6), 20.5);
+}
+
 }  // namespace
 }  // namespace wadorimina::shiritori
