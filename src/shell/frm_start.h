@@ -3,13 +3,12 @@
 #pragma once
 
 #include "shell/screen.h"
+#include "shell/version.h"
 
 class QLabel;
 class QProgressBar;
 
 namespace wadorimina::shell {
-
-inline constexpr const char* kVersion = "2.0a";
 
 class FrmStart : public Screen {
   Q_OBJECT
