@@ -1,24 +1,43 @@
 #!/usr/bin/env bash
-# Installs from Debian's packages whatever the build, the tests and the screenshots need.
-# Asks apt only for what is missing, so a second run costs a dpkg query.
+# Installs from Debian's packages what one need calls for, asking apt only
+# for what is missing, so that a second run costs a dpkg query. Works as
+# root and, for anyone else, through sudo.
+#   deps.sh run    building and playing (the default)
+#   deps.sh test   that, and the tests, benchmarks, fuzzing, the package
+#                  check and screenshots
 set -euo pipefail
-packages=(
+run=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libsqlite3-dev libsqlitecpp-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
-  xvfb xauth openbox xdotool
-  clang libclang-rt-14-dev
+  # The Qt module of fcitx5; ibus's comes with Qt.
+  fcitx5-frontend-qt6
 )
+testing=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
+  desktop-file-utils appstream file
+  xvfb xauth openbox xdotool
+)
+case "${1:-run}" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${run[@]}" "${testing[@]}") ;;
+  *)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" apt-get update -qq
+  # Through env, since sudo drops the caller's environment.
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq "${missing[@]}"
 fi

@@ -4,7 +4,7 @@
 # a run is repeatable, or FUZZ_SECONDS of fresh inputs when that is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh test
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DWADORIMINA_FUZZ=ON \
   -DWADORIMINA_SANITIZE=ON -DWADORIMINA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 ninja -C build-fuzz reading_fuzz word_list_fuzz

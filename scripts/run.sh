@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
-# Builds the program and starts it in run/, a working folder that holds the
-# data file. The default data file is copied there once and never again, so
-# the words a child teaches survive rebuilds.
+# Installs what building and playing need, builds the program and starts it
+# the way the desktop's menu does: on the data file in
+# ~/.local/share/wadorimina, copied there from the build on the first run
+# only, so the words a child teaches survive rebuilds and a clean clone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
-mkdir -p run
-[ -e run/PALODT.MDB ] || cp build/PALODT.MDB run/PALODT.MDB
-cd run
-exec ../build/wadorimina "$@"
+exec build/wadorimina --data-folder "$@"

@@ -11,6 +11,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
+./scripts/deps.sh test
 ./scripts/build.sh
 unset QT_QPA_PLATFORMTHEME
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
