@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "shell/services.h"
+#include "shell/startup.h"
 
 namespace wadorimina::app {
 
@@ -17,8 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Must match the name start-up opens.
-constexpr const char* kDataFileName = "PALODT.MDB";
+using shell::kDataFileName;
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);

@@ -52,7 +52,7 @@ std::string MenuVersion() {
   shell::AppContext app;
   app.services = &services;
   shell::ScreenRuntime screens(app);
-  shell::RegisterShellScreens(screens);
+  shell::RegisterScreens(screens);
   shell::Screen* menu = screens.Load("frmMenu");
   return menu->findChild<QLabel*>("lblVersion")->text().toStdString();
 }
