@@ -9,6 +9,7 @@
 #include "app/register_screens.h"
 #include "shell/app_context.h"
 #include "shell/look.h"
+#include "shell/menu_pictures.h"
 #include "shell/qt_services.h"
 #include "shell/screen.h"
 
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   // The desktop matches the windows to the menu entry by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(WADORIMINA_APP_ID));
+  // The installed icon; the splash screen's friend when run from a build.
+  QApplication::setWindowIcon(QIcon::fromTheme(
+      QStringLiteral("wadorimina"), QIcon(shell::SplashPicture(64))));
   // The program ends only through its menu, never because a window closed.
   qapp.setQuitOnLastWindowClosed(false);
   shell::InstallAppLook(qapp);
