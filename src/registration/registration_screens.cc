@@ -20,67 +20,22 @@
 #include "reading/kana.h"
 #include "reading/utf8.h"
 #include "registration/word_list.h"
-#include "shell/look.h"
+#include "shell/kit.h"
 #include "store/word_records.h"
 
 namespace wadorimina::registration {
 
-const char* const kClearQuestion = "クリアしてよいですか";
-const char* const kClearedMessage = "クリアしました";
+using shell::NewButton;
+using shell::NewLabel;
+using shell::Q;
+using shell::S;
 
 namespace {
 
-constexpr const char* kMenuForm = "frmMenu";
-constexpr const char* kShiriForm = "frmShiri";
+constexpr int kButtonWidth = 96;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Q(const char* text) { return QString::fromUtf8(text); }
-std::string S(const QString& text) { return text.toStdString(); }
-
-QLabel* NewLabel(QWidget* parent, const QString& name, const char* text,
-                 bool bold = false) {
-  auto* label = new QLabel(Q(text), parent);
-  label->setObjectName(name);
-  QFont font = shell::LabelFont();
-  font.setBold(bold);
-  label->setFont(font);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text,
-                       const QFont& font) {
-  auto* button = new QPushButton(Q(text), parent);
-  button->setObjectName(name);
-  button->setFont(font);
-  // Enter on a focused button presses it, as Space does.
-  button->setAutoDefault(true);
-  return button;
-}
-
-// A captionless file button; the label on its left names it.
-QPushButton* NewFileButton(QWidget* parent, const char* name, QLabel* label,
-                           QStyle::StandardPixmap icon) {
-  QPushButton* button = NewButton(parent, name, "", shell::ButtonFont());
-  button->setIcon(parent->style()->standardIcon(icon));
-  button->setFixedSize(44, 32);
-  button->setAccessibleName(label->text());
-  button->setToolTip(label->text());
-  label->setBuddy(button);
-  return button;
-}
-
-QLineEdit* NewBox(QWidget* parent, const char* name) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(name);
-  box->setFont(shell::LabelFont());
-  return box;
-}
-
-QComboBox* NewList(QWidget* parent, const char* name) {
-  auto* list = new QComboBox(parent);
-  list->setObjectName(name);
-  list->setFont(shell::LabelFont());
+QComboBox* NewEntryList(QWidget* parent, const char* name, QLabel* caption) {
+  QComboBox* list = shell::NewList(parent, name, caption);
   // A value typed here is stored as shown; a stored value that is not in
   // the list can still be shown.
   list->setEditable(true);
@@ -89,14 +44,13 @@ QComboBox* NewList(QWidget* parent, const char* name) {
   return list;
 }
 
-QFrame* NewSheet(QWidget* parent, const char* name) {
-  auto* sheet = new QFrame(parent);
-  sheet->setObjectName(name);
-  sheet->setStyleSheet(
-      QStringLiteral("#%1 { background: #FFFFFF; border: 2px solid "
-                     "#F3C27E; border-radius: 12px; }")
-          .arg(Q(name)));
-  return sheet;
+// A captionless file button; the label on its left names it.
+QPushButton* NewFileButton(QWidget* parent, const char* name, QLabel* caption,
+                           QStyle::StandardPixmap icon) {
+  QPushButton* button = shell::NewPictureButton(
+      parent, name, parent->style()->standardIcon(icon), caption);
+  button->setFixedSize(44, 32);
+  return button;
 }
 
 void SetListRows(QComboBox* list, const std::vector<store::Text>& rows) {
@@ -127,15 +81,15 @@ SameWordScreen::SameWordScreen(shell::AppContext& app)
   layout->setContentsMargins(16, 12, 16, 14);
   layout->setSpacing(6);
 
-  lblTitle = NewLabel(this, "lblTitle", "同じ読みの言葉");
-  shell::MakeTitle(lblTitle);
+  lblTitle = shell::NewTitle(this, Q("同じ読みの言葉"));
   layout->addWidget(lblTitle);
 
   auto* captions = new QHBoxLayout;
   captions->setSpacing(0);
   captions->setContentsMargins(2, 4, 2, 0);
-  lblYomiCaption = NewLabel(this, "lblYomiCaption", "読み", true);
-  lblKotobaCaption = NewLabel(this, "lblKotobaCaption", "言葉（漢字）", true);
+  lblYomiCaption = NewLabel(this, "lblYomiCaption", Q("読み"), true);
+  lblKotobaCaption =
+      NewLabel(this, "lblKotobaCaption", Q("言葉（漢字）"), true);
   // The captions stand over the grid's columns.
   lblYomiCaption->setFixedWidth(kReadingColumnWidth);
   captions->addSpacing(6);
@@ -156,9 +110,11 @@ SameWordScreen::SameWordScreen(shell::AppContext& app)
   grdSameWord->horizontalHeader()->setStretchLastSection(true);
   grdSameWord->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grdSameWord->setFixedSize(kReadingColumnWidth + kWordColumnWidth + 22, 220);
-  grdSameWord->setStyleSheet(QStringLiteral(
-      "QTableWidget { background: #FFFFFF; border: 2px solid #F3C27E;"
-      " border-radius: 8px; gridline-color: #F3E2C4; }"));
+  grdSameWord->setStyleSheet(
+      QStringLiteral("QTableWidget { background: %1; border: 2px solid %2;"
+                     " border-radius: 8px; gridline-color: %3; }")
+          .arg(shell::Css(shell::kPaper), shell::Css(shell::kSheetEdge),
+               shell::Css(shell::kGridLine)));
   layout->addWidget(grdSameWord);
 
   shell::ApplyScreenLook(this);
@@ -187,7 +143,7 @@ void SameWordScreen::OnLoad() {
   // Right of the centred main screens (the registration screen is as wide
   // as the shiritori screen).
   QSize main = size();
-  if (shell::Screen* shiri = app_.screens->Find(kShiriForm)) {
+  if (shell::Screen* shiri = app_.screens->Find(shell::kShiriForm)) {
     main = shiri->size();
   } else if (shell::Screen* toroku = app_.screens->Find(kTorokuForm)) {
     main = toroku->size();
@@ -206,39 +162,34 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   layout->setContentsMargins(20, 14, 20, 14);
   layout->setSpacing(10);
 
-  lblTitle = NewLabel(this, "lblTitle", "言葉の登録");
-  shell::MakeTitle(lblTitle);
+  lblTitle = shell::NewTitle(this, Q("言葉の登録"));
   layout->addWidget(lblTitle);
 
   // --- one word at a time ---
-  lblGuide = NewLabel(this, "lblGuide", "一語づつ処理", true);
+  lblGuide = NewLabel(this, "lblGuide", Q("一語づつ処理"), true);
   layout->addWidget(lblGuide);
-  QFrame* upper = NewSheet(this, "fraOneWord");
+  QFrame* upper = shell::NewSheet(this, "fraOneWord");
   auto* grid = new QGridLayout(upper);
   grid->setContentsMargins(16, 12, 16, 12);
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(8);
 
-  lblYomi = NewLabel(upper, "lblYomi", "読み");
-  txtYomi = NewBox(upper, "txtYomi");
-  lblKotoba = NewLabel(upper, "lblKotoba(1)", "言葉（漢字）");
-  txtKotoba = NewBox(upper, "txtKotoba");
-  lblYomi->setBuddy(txtYomi);
-  lblKotoba->setBuddy(txtKotoba);
+  lblYomi = NewLabel(upper, "lblYomi", Q("読み"));
+  txtYomi = shell::NewBox(upper, "txtYomi", lblYomi);
+  lblKotoba = NewLabel(upper, "lblKotoba(1)", Q("言葉（漢字）"));
+  txtKotoba = shell::NewBox(upper, "txtKotoba", lblKotoba);
   grid->addWidget(lblYomi, 0, 0);
   grid->addWidget(txtYomi, 0, 1, 1, 4);
   grid->addWidget(lblKotoba, 1, 0);
   grid->addWidget(txtKotoba, 1, 1, 1, 4);
 
-  lblMojisuCaption = NewLabel(upper, "lblMojisuCaption", "文字数");
-  lblMojisu = NewLabel(upper, "lblMojisu", "何文字");
-  lblOtosuCaption = NewLabel(upper, "lblOtosuCaption", "発音数");
-  lblOtosu = NewLabel(upper, "lblOtosu", "何文字");
+  lblMojisuCaption = NewLabel(upper, "lblMojisuCaption", Q("文字数"));
+  lblMojisu = NewLabel(upper, "lblMojisu", Q("何文字"));
+  lblOtosuCaption = NewLabel(upper, "lblOtosuCaption", Q("発音数"));
+  lblOtosu = NewLabel(upper, "lblOtosu", Q("何文字"));
   for (QLabel* count : {lblMojisu, lblOtosu}) {
     count->setMinimumWidth(64);
-    QPalette palette = count->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x3B, 0x7D, 0xA8));
-    count->setPalette(palette);
+    shell::SetInk(count, shell::kQuietInk);
   }
   auto* counts = new QHBoxLayout;
   counts->setSpacing(12);
@@ -250,24 +201,21 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   grid->addWidget(lblMojisuCaption, 2, 0);
   grid->addLayout(counts, 2, 1, 1, 4);
 
-  lblHinshi = NewLabel(upper, "lblHinshi", "品詞");
-  cmbHin = NewList(upper, "cmbHin");
-  lblShubetsu = NewLabel(upper, "lblShubetsu", "", true);
-  {
-    QPalette palette = lblShubetsu->palette();
-    palette.setColor(QPalette::WindowText, shell::kAccent);
-    lblShubetsu->setPalette(palette);
-  }
+  lblHinshi = NewLabel(upper, "lblHinshi", Q("品詞"));
+  cmbHin = NewEntryList(upper, "cmbHin", lblHinshi);
+  lblShubetsu = NewLabel(upper, "lblShubetsu", {}, true);
+  shell::SetInk(lblShubetsu, shell::kAccent);
   grid->addWidget(lblHinshi, 3, 0);
   grid->addWidget(cmbHin, 3, 1);
   grid->addWidget(lblShubetsu, 3, 2, 1, 3);
 
-  lblKigo = NewLabel(upper, "lblKigo", "季語");
-  cmbKigo = NewList(upper, "cmbKigo");
+  lblKigo = NewLabel(upper, "lblKigo", Q("季語"));
+  cmbKigo = NewEntryList(upper, "cmbKigo", lblKigo);
+  cmdOK = NewButton(upper, "cmdOK", Q("OK"));
+  cmdNG = NewButton(upper, "cmdNG", Q("NG"));
+  cmdDEL = NewButton(upper, "cmdDEL", Q("DEL"));
   const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  cmdOK = NewButton(upper, "cmdOK", "OK", system);
-  cmdNG = NewButton(upper, "cmdNG", "NG", system);
-  cmdDEL = NewButton(upper, "cmdDEL", "DEL", system);
+  for (QPushButton* button : {cmdOK, cmdNG, cmdDEL}) button->setFont(system);
   grid->addWidget(lblKigo, 4, 0);
   grid->addWidget(cmbKigo, 4, 1);
   grid->addWidget(cmdOK, 4, 2);
@@ -281,33 +229,32 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   txtKakushi->setFrame(false);
   txtKakushi->setReadOnly(true);
   txtKakushi->setFixedSize(3, 3);
-  txtKakushi->setStyleSheet(
-      QStringLiteral("QLineEdit { background: #FFFFFF; border: none; }"));
+  txtKakushi->setStyleSheet(QStringLiteral("QLineEdit { background: %1;"
+                                           " border: none; }")
+                                .arg(shell::Css(shell::kPaper)));
   txtKakushi->setFocusPolicy(Qt::ClickFocus);
   grid->addWidget(txtKakushi, 5, 0);
   layout->addWidget(upper);
 
   // --- the word-list files ---
   lblYourName =
-      NewLabel(this, "lblYourName", "外部ファイルによる一括処理", true);
+      NewLabel(this, "lblYourName", Q("外部ファイルによる一括処理"), true);
   layout->addWidget(lblYourName);
-  QFrame* lower = NewSheet(this, "fraFiles");
+  QFrame* lower = shell::NewSheet(this, "fraFiles");
   auto* files = new QGridLayout(lower);
   files->setContentsMargins(16, 10, 16, 10);
   files->setHorizontalSpacing(12);
   files->setVerticalSpacing(8);
-  lblSave = NewLabel(lower, "lblSave", "保存");
-  lblRead = NewLabel(lower, "lblRead", "クリア読込");
-  lblClear = NewLabel(lower, "lblClear", "クリア");
-  lblAdd = NewLabel(lower, "lblAdd", "追加読込");
+  lblSave = NewLabel(lower, "lblSave", Q("保存"));
+  lblRead = NewLabel(lower, "lblRead", Q("クリア読込"));
+  lblClear = NewLabel(lower, "lblClear", Q("クリア"));
+  lblAdd = NewLabel(lower, "lblAdd", Q("追加読込"));
   cmdSave =
       NewFileButton(lower, "cmdSave", lblSave, QStyle::SP_DialogSaveButton);
   cmdRead =
       NewFileButton(lower, "cmdRead", lblRead, QStyle::SP_DialogOpenButton);
   cmdClear = NewFileButton(lower, "cmdClear", lblClear, QStyle::SP_TrashIcon);
-  cmdAdd =
-      NewFileButton(lower, "cmdAdd", lblAdd, QStyle::SP_FileDialogNewFolder);
-  cmdAdd->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+  cmdAdd = NewFileButton(lower, "cmdAdd", lblAdd, QStyle::SP_ArrowDown);
   for (QLabel* label : {lblSave, lblRead, lblClear, lblAdd}) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
@@ -326,8 +273,7 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   layout->addWidget(lower);
 
   auto* bottom = new QHBoxLayout;
-  cmdEnd = NewButton(this, "cmdEnd", "とじる", shell::ButtonFont());
-  cmdEnd->setMinimumWidth(96);
+  cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), kButtonWidth);
   bottom->addStretch(1);
   bottom->addWidget(cmdEnd);
   layout->addLayout(bottom);
@@ -351,12 +297,11 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   connect(cmdNG, &QPushButton::clicked, this, [this] { cmdNG_Click(); });
   connect(cmdDEL, &QPushButton::clicked, this, [this] { cmdDEL_Click(); });
   connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
-  connect(cmdSave, &QPushButton::clicked, this, [this] { ExportWordList(); });
-  connect(cmdRead, &QPushButton::clicked, this,
-          [this] { ImportWordList(true); });
-  connect(cmdAdd, &QPushButton::clicked, this,
-          [this] { ImportWordList(false); });
+  connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+  connect(cmdRead, &QPushButton::clicked, this, [this] { cmdRead_Click(); });
+  connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
   connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+  SetLeaveButton(cmdEnd);
 
   shell::ApplyScreenLook(this);
   adjustSize();
@@ -407,11 +352,6 @@ void TorokuScreen::ClearEntry() {
   lblShubetsu->clear();
 }
 
-void TorokuScreen::ReportStoreFailure(const char* what) {
-  app_.services->MsgBox(std::string(what) + "\rデータファイルを使えません",
-                        shell::kMbOk);
-}
-
 void TorokuScreen::LookUpEntry() {
   if (txtYomi->text().isEmpty()) {
     txtYomi->setFocus();
@@ -427,30 +367,24 @@ void TorokuScreen::LookUpEntry() {
   txtKakushi->setFocus();
   SetEntryLocked(true);
 
-  const std::string reading = S(txtYomi->text());
-  const std::string word = S(txtKotoba->text());
+  EntryView entry;
   try {
     ShowSameReadingWords(txtKotoba->text(), txtYomi->text());
-    const std::optional<store::WordRow> row = app_.db().FindWord(reading, word);
-    if (!row) {
-      lblShubetsu->setText(Q("新規登録"));
-      lblMojisu->setText(QString::number(reading::CharCount(reading)));
-      lblOtosu->setText(QString::number(reading::CountSounds(reading)));
-      cmdDEL->setEnabled(false);
-    } else {
-      lblShubetsu->setText(Q("更新削除"));
-      lblMojisu->setText(QString::number(row->chars));
-      lblOtosu->setText(QString::number(row->sounds));
-      ShowValue(cmbHin, Q(*store::NullToNone(row->part_of_speech)));
-      ShowValue(cmbKigo, Q(*store::NullToNone(row->season_word)));
-    }
+    entry = DecideEntry(app_.db(), S(txtYomi->text()), S(txtKotoba->text()));
   } catch (const std::exception&) {
-    ReportStoreFailure("言葉を調べられませんでした");
+    app_.services->MsgBox(StoreFailureMessage("言葉を調べられませんでした"),
+                          shell::kMbOk);
     SetEntryLocked(false);
     lblShubetsu->clear();
     txtYomi->setFocus();
     return;
   }
+  lblShubetsu->setText(Q(entry.mode));
+  lblMojisu->setText(QString::number(entry.chars));
+  lblOtosu->setText(QString::number(entry.sounds));
+  cmdDEL->setEnabled(entry.known);
+  if (entry.part_of_speech) ShowValue(cmbHin, Q(*entry.part_of_speech));
+  if (entry.season_word) ShowValue(cmbKigo, Q(*entry.season_word));
   // The same-reading list may have taken the activation.
   if (isVisible()) app_.screens->Show(kTorokuForm);
   cmdOK->setFocus();
@@ -459,20 +393,11 @@ void TorokuScreen::LookUpEntry() {
 void TorokuScreen::ShowSameReadingWords(const QString& word,
                                         const QString& reading) {
   const std::vector<store::WordRow> rows =
-      app_.db().WordsWithReading(S(reading));
-  auto hide_list = [this] {
+      SameReadingRows(app_.db(), S(word), S(reading));
+  if (rows.empty()) {
     if (app_.screens->IsVisible(kSameWordForm)) {
       app_.screens->Hide(kSameWordForm);
     }
-  };
-  if (rows.empty()) {
-    hide_list();
-    return;
-  }
-  // One row of this reading is the entry itself when its writing is the one
-  // typed; the rows already say so, no second look-up is needed.
-  if (rows.size() == 1 && rows.front().word == S(word)) {
-    hide_list();
     return;
   }
   auto* list = app_.screens->Get<SameWordScreen>(kSameWordForm);
@@ -481,33 +406,24 @@ void TorokuScreen::ShowSameReadingWords(const QString& word,
   if (!list->isVisible()) app_.screens->Show(kSameWordForm);
 }
 
-void TorokuScreen::cmdOK_Click() {
-  const store::WriteResult result =
-      store::SaveWord(app_.db(), S(txtKotoba->text()), S(txtYomi->text()),
-                      S(cmbHin->currentText()), S(cmbKigo->currentText()));
-  if (result != store::WriteResult::kAdded &&
-      result != store::WriteResult::kChanged) {
-    // Nothing was stored: the entry goes back to the boxes to be mended.
-    std::string reason = "データファイルに書込めません";
-    if (result == store::WriteResult::kTooLong) {
-      reason = "読みと言葉は50文字まで、品詞は20文字まで、季語は10文字までです";
-    } else if (auto problem = store::CheckWordText(
-                   S(txtKotoba->text()), S(txtYomi->text()),
-                   store::NoneToNull(S(cmbHin->currentText())),
-                   store::NoneToNull(S(cmbKigo->currentText())))) {
-      reason = store::TextProblemReason(*problem);
-    }
-    app_.services->MsgBox("登録できませんでした\r" + reason, shell::kMbOk);
-    txtKakushi->setFocus();
-    SetEntryLocked(false);
-    lblShubetsu->clear();
-    txtYomi->setFocus();
-    return;
-  }
-  ClearEntry();
+void TorokuScreen::ReopenEntry() {
   txtKakushi->setFocus();
   SetEntryLocked(false);
   txtYomi->setFocus();
+}
+
+void TorokuScreen::cmdOK_Click() {
+  if (auto refusal =
+          SaveEntry(app_.db(), S(txtKotoba->text()), S(txtYomi->text()),
+                    S(cmbHin->currentText()), S(cmbKigo->currentText()))) {
+    // Nothing was stored: the entry goes back to the boxes to be mended.
+    app_.services->MsgBox(*refusal, shell::kMbOk);
+    lblShubetsu->clear();
+    ReopenEntry();
+    return;
+  }
+  ClearEntry();
+  ReopenEntry();
 }
 
 void TorokuScreen::cmdNG_Click() {
@@ -518,26 +434,19 @@ void TorokuScreen::cmdNG_Click() {
 }
 
 void TorokuScreen::cmdDEL_Click() {
-  try {
-    app_.db().DeleteWord(S(txtYomi->text()), S(txtKotoba->text()));
-  } catch (const std::exception&) {
-    ReportStoreFailure("削除できませんでした");
+  if (auto failure =
+          DeleteEntry(app_.db(), S(txtYomi->text()), S(txtKotoba->text()))) {
+    app_.services->MsgBox(*failure, shell::kMbOk);
   }
   ClearEntry();
-  txtKakushi->setFocus();
-  SetEntryLocked(false);
-  txtYomi->setFocus();
+  ReopenEntry();
 }
 
 void TorokuScreen::cmdClear_Click() {
   const int answer = app_.services->MsgBox(
       kClearQuestion, shell::kMbYesNo + shell::kMbQuestion);
   if (answer != shell::kIdYes) return;
-  if (app_.db().DeleteAllWords()) {
-    app_.services->MsgBox(kClearedMessage, shell::kMbOk);
-  } else {
-    ReportStoreFailure("クリアできませんでした");
-  }
+  app_.services->MsgBox(ClearWords(app_.db()), shell::kMbOk);
 }
 
 void TorokuScreen::cmdEnd_Click() {
@@ -545,13 +454,9 @@ void TorokuScreen::cmdEnd_Click() {
   hide();
 }
 
-void TorokuScreen::ReturnToMenu() {
-  if (app_.flags.ShuttingDown || !app_.screens) return;
-  if (app_.screens->IsVisible(kSameWordForm)) app_.screens->Hide(kSameWordForm);
-  if (!app_.screens->IsVisible(kMenuForm)) app_.screens->Show(kMenuForm);
-}
+void TorokuScreen::ReturnToMenu() { ShowMenuAgain({kSameWordForm}); }
 
-void TorokuScreen::ExportWordList() {
+void TorokuScreen::cmdSave_Click() {
   shell::FileDialogRequest request;
   request.title = "保存する外部ﾌｧｲﾙを選択";
   request.initial_name = kDefaultFileName;

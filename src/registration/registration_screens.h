@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "registration/entry.h"
 #include "shell/form_names.h"
 #include "shell/screen.h"
 #include "store/store.h"
@@ -21,9 +22,6 @@ namespace wadorimina::registration {
 
 using shell::kSameWordForm;
 using shell::kTorokuForm;
-
-extern const char* const kClearQuestion;  // クリアしてよいですか
-extern const char* const kClearedMessage;
 
 class SameWordScreen : public shell::Screen {
   Q_OBJECT
@@ -49,28 +47,28 @@ class TorokuScreen : public shell::Screen {
  public:
   explicit TorokuScreen(shell::AppContext& app);
 
-  // Screen steps, public for tests.
-  void SetEntryLocked(bool locked);
-  void ClearEntry();
-  void LookUpEntry();
-  void ShowSameReadingWords(const QString& word, const QString& reading);
-  void ExportWordList();
-  void ImportWordList(bool clear_first);
-
  protected:
   void OnLoad() override;
   void OnUnload() override;
 
  private:
+  void SetEntryLocked(bool locked);
+  void ClearEntry();
+  void LookUpEntry();
+  void ShowSameReadingWords(const QString& word, const QString& reading);
+  // Back to the entry state with the focus in the reading box.
+  void ReopenEntry();
   void cmdOK_Click();
   void cmdNG_Click();
   void cmdDEL_Click();
   void cmdClear_Click();
+  void cmdSave_Click();
+  void cmdRead_Click() { ImportWordList(true); }
+  void cmdAdd_Click() { ImportWordList(false); }
   void cmdEnd_Click();
+  void ImportWordList(bool clear_first);
   void ReturnToMenu();
   void BindLists();
-  // A data store failure the step cannot go on after.
-  void ReportStoreFailure(const char* what);
 
   QLabel* lblTitle = nullptr;
   QLabel* lblGuide = nullptr;
