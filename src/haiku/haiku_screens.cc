@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shell/kit.h"
+#include "shell/store_failures.h"
 #include "store/settings.h"
 
 namespace wadorimina::haiku {
@@ -156,7 +157,10 @@ void HaikuScreen::cmdEnd_Click() {
 
 void HaikuScreen::ComposeWithBusyPointer() {
   shell::BusyPointer busy(*app_.services);
-  composer_.ComposeHaiku();
+  if (!shell::GuardStore(app_, "俳句の言葉を読めませんでした。",
+                         [this] { composer_.ComposeHaiku(); })) {
+    return;
+  }
   // The poem is already shown and on the clipboard: a notebook that cannot
   // be written loses only its copy.
   if (const auto& poem = composer_.KeptPoem()) {
@@ -287,13 +291,18 @@ void HaikuRuleScreen::cmdOK_Click() {
     if (answer != shell::kIdOk) return;
   }
   store::Settings& s = app_.settings;
+  const store::Settings before = s;
   s.HaikuMae = TextOf(cmbMae);
   s.HaikuNaka = TextOf(cmbNaka);
   s.HaikuAto = TextOf(cmbAto);
   s.MaeKigo = TextOf(cmbMaeKigo);
   s.NakaKigo = TextOf(cmbNakaKigo);
   s.AtoKigo = TextOf(cmbAtoKigo);
-  store::SaveSettings(app_.db(), s);
+  if (auto failure = store::SaveSettings(app_.db(), s)) {
+    s = before;
+    shell::ReportStoreFailure(app_, shell::kSettingsNotSaved, *failure);
+    return;
+  }
   if (app_.screens->IsVisible(kHaikuForm)) {
     static_cast<HaikuScreen*>(app_.screens->Find(kHaikuForm))->ShowHaikuTitle();
   }

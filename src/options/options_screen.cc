@@ -20,6 +20,7 @@
 #include "shell/frm_start.h"
 #include "shell/kit.h"
 #include "shell/services.h"
+#include "shell/store_failures.h"
 #include "store/settings.h"
 
 namespace wadorimina::options {
@@ -270,10 +271,17 @@ void OptionScreen::cmdOK_Click() {
   store::Settings& s = app_.settings;
   if (RefillIfEmpty(txtMyName, s.MyName)) return;
   if (RefillIfEmpty(txtYourName, s.YourName)) return;
+  const store::Settings before = s;
   s.MyName = S(txtMyName->text());
   s.YourName = S(txtYourName->text());
   s.StartForm = S(cmbGamen->currentText());
-  store::SaveSettings(app_.db(), s);
+  if (auto failure = store::SaveSettings(app_.db(), s)) {
+    // The record keeps to what the file holds; the boxes keep what was
+    // typed, for another try.
+    s = before;
+    shell::ReportStoreFailure(app_, shell::kSettingsNotSaved, *failure);
+    return;
+  }
   app_.screens->Show(kMenuForm);
   hide();
 }
@@ -326,9 +334,12 @@ void OptionScreen::ChangeDataFile() {
     return;
   }
   progress(2);
-  store::LoadSettings(app_.db(), app_.settings);
+  if (auto failure = store::LoadSettings(app_.db(), app_.settings)) {
+    shell::ReportStoreFailure(app_, shell::kSettingsNotRead, *failure);
+  }
   progress(3);
-  ReadStartScreens();
+  shell::GuardStore(app_, shell::kDataFileFailed,
+                    [this] { ReadStartScreens(); });
   progress(4);
   OnActivate();
   progress(5);

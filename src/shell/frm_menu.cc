@@ -9,6 +9,7 @@
 #include "shell/frm_start.h"
 #include "shell/kit.h"
 #include "shell/menu_pictures.h"
+#include "shell/store_failures.h"
 #include "store/settings.h"
 
 namespace wadorimina::shell {
@@ -138,8 +139,12 @@ void FrmMenu::ShutDown() {
   if (last_button_ >= 0) {
     app_.settings.LastControl = std::to_string(last_button_);
   }
-  if (app_.data.DataFile)
-    store::SaveSettings(*app_.data.DataFile, app_.settings);
+  if (app_.data.DataFile) {
+    if (auto failure =
+            store::SaveSettings(*app_.data.DataFile, app_.settings)) {
+      ReportStoreFailure(app_, kSettingsNotSaved, *failure);
+    }
+  }
   EndProgram();
 }
 

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "shell/form_names.h"
+#include "shell/store_failures.h"
 
 namespace wadorimina::shell {
 
@@ -86,7 +87,8 @@ struct ScreenRuntime::Impl {
     }
     // Nothing is activated any more once the program is ending.
     if (app.flags.ShuttingDown) return;
-    s->OnActivate();
+    // A screen that could not read its data file still opens, and says so.
+    GuardStore(app, kDataFileFailed, [s] { s->OnActivate(); });
   }
 
   void Shown(Screen* s) {
@@ -272,7 +274,7 @@ Screen* ScreenRuntime::Load(const QString& form_name) {
     }
   }
   impl_->loaded.push_back(s);
-  s->OnLoad();
+  GuardStore(impl_->app, kDataFileFailed, [s] { s->OnLoad(); });
   return s;
 }
 

@@ -3,6 +3,7 @@
 #include "shell/frm_menu.h"
 #include "shell/frm_start.h"
 #include "shell/screen.h"
+#include "shell/store_failures.h"
 #include "store/settings.h"
 
 namespace wadorimina::shell {
@@ -36,7 +37,9 @@ std::optional<store::OpenError> InitProgram(AppContext& app,
     return error;
   }
   Progress(app, 3);
-  store::LoadSettings(*app.data.DataFile, app.settings);
+  if (auto failure = store::LoadSettings(*app.data.DataFile, app.settings)) {
+    ReportStoreFailure(app, kSettingsNotRead, *failure);
+  }
   Progress(app, 4);
   for (const LoadStep& step : kLoadSteps) {
     app.screens->Load(QString::fromUtf8(step.form_name));
@@ -47,10 +50,22 @@ std::optional<store::OpenError> InitProgram(AppContext& app,
 
 bool FirstRunCheck(AppContext& app) {
   store::Store& db = *app.data.DataFile;
-  if (db.FindSetting(kFirstRunKey)) return false;
-  db.AddSetting(kFirstRunKey, std::string("一度起動されました"));
+  bool first = false;
   std::string name(store::kDefaultMyName);
-  if (auto row = db.FindSetting("ぼくの名前")) name = row->value_or("");
+  // A file whose marker cannot be read is taken as started before: nothing
+  // is written into it.
+  if (!GuardStore(app, kDataFileFailed, [&] {
+        first = !db.FindSetting(kFirstRunKey);
+        if (!first) return;
+        if (auto row = db.FindSetting("ぼくの名前")) name = row->value_or("");
+      })) {
+    return false;
+  }
+  if (!first) return false;
+  // Without the marker the next start greets again; this one goes on.
+  GuardStore(app, kFirstRunNotMarked, [&] {
+    db.AddSetting(kFirstRunKey, std::string("一度起動されました"));
+  });
   app.services->MsgBox("まず名前を決めてください。\rこのままだと、「" + name +
                            "」になります。(^^;)",
                        kMbOk);

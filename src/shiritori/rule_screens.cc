@@ -16,6 +16,7 @@
 
 #include "reading/kana.h"
 #include "shell/kit.h"
+#include "shell/store_failures.h"
 #include "shiritori/shiri_screen.h"
 #include "store/settings.h"
 
@@ -214,6 +215,7 @@ RuleForm ShiriRuleScreen::ReadControls() const {
 void ShiriRuleScreen::cmdFix_Click() { app_.screens->Show(kShiriRuleFixForm); }
 
 void ShiriRuleScreen::cmdOK_Click() {
+  const store::Settings before = app_.settings;
   const RuleCheck check = TakeRuleForm(ReadControls(), app_.settings);
   if (check != RuleCheck::kOk) {
     app_.services->MsgBox(RuleCheckMessage(check), shell::kMbOk);
@@ -221,7 +223,11 @@ void ShiriRuleScreen::cmdOK_Click() {
         ->setFocus(Qt::OtherFocusReason);
     return;
   }
-  store::SaveSettings(app_.db(), app_.settings);
+  if (auto failure = store::SaveSettings(app_.db(), app_.settings)) {
+    app_.settings = before;
+    shell::ReportStoreFailure(app_, shell::kSettingsNotSaved, *failure);
+    return;
+  }
   if (auto* shiri = qobject_cast<ShiriScreen*>(app_.screens->Find(kShiriForm));
       shiri && shiri->isVisible()) {
     shiri->ShowShiriHeadings();

@@ -59,6 +59,22 @@ const std::array<Field, kSettingKeys.size()>& Fields() {
   return kFields;
 }
 
+// The field as SaveSettings stores it.
+std::string StoredForm(const Field& f, const Settings& settings) {
+  switch (f.kind) {
+    case Kind::kText:
+    case Kind::kTextKeepEmpty:
+      return settings.*f.text;
+    case Kind::kNumber:
+      return std::to_string(settings.*f.number);
+    case Kind::kBool:
+      return BoolText(settings.*f.flag);
+    case Kind::kStrength:
+      return std::string(StrengthText(settings.*f.strength));
+  }
+  return {};
+}
+
 std::string Lower(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -115,20 +131,55 @@ std::string ReadDefaultSetting(Store& store, std::string_view key) {
   return row && *row ? **row : std::string();
 }
 
-void LoadSettings(Store& store, Settings& settings) {
+std::optional<Failure> LoadSettings(Store& store, Settings& settings) {
+  std::optional<Failure> failure;
+  bool walked = false;
+  bool adding = true;
+  auto give_up = [&](std::size_t i) {
+    const Field& f = Fields()[i];
+    if (i < 2 && (settings.*f.text).empty()) {
+      settings.*f.text =
+          std::string(i == 0 ? kDefaultMyName : kDefaultYourName);
+    }
+    settings.not_read[i] = StoredForm(f, settings);
+  };
   store.Transact([&] {
-    for (const Field& f : Fields()) {
-      std::optional<Text> row = store.FindSetting(f.key);
-      if (!row) {
-        std::string text =
-            f.key == kSettingKeys[0]   ? std::string(kDefaultMyName)
-            : f.key == kSettingKeys[1] ? std::string(kDefaultYourName)
-                                       : ReadDefaultSetting(store, f.key);
-        if (text.empty()) text = f.built_in_text;
-        if (f.kind == Kind::kNumber) {
-          text = std::to_string(ParseInt16(text).value_or(f.built_in));
+    for (std::size_t i = 0; i < Fields().size(); ++i) {
+      const Field& f = Fields()[i];
+      // After one failure the rest are not tried: each would wait for the
+      // same lock again.
+      if (failure) {
+        give_up(i);
+        continue;
+      }
+      std::optional<Text> row;
+      std::string text;
+      try {
+        row = store.FindSetting(f.key);
+        if (!row) {
+          text = i == 0   ? std::string(kDefaultMyName)
+                 : i == 1 ? std::string(kDefaultYourName)
+                          : ReadDefaultSetting(store, f.key);
+          if (text.empty()) text = f.built_in_text;
+          if (f.kind == Kind::kNumber) {
+            text = std::to_string(ParseInt16(text).value_or(f.built_in));
+          }
         }
-        store.AddSetting(f.key, text);
+      } catch (const std::exception& e) {
+        failure = store.Classify(e);
+        give_up(i);
+        continue;
+      }
+      settings.not_read[i].reset();
+      if (!row) {
+        // A row that cannot be added now is added by a later load; the
+        // field takes the default all the same.
+        try {
+          if (adding) store.AddSetting(f.key, text);
+        } catch (const std::exception& e) {
+          store.Classify(e);
+          adding = false;
+        }
         row = Text(text);
       }
       switch (f.kind) {
@@ -147,37 +198,31 @@ void LoadSettings(Store& store, Settings& settings) {
           break;
       }
     }
+    walked = true;
   });
+  if (!walked && !failure) {
+    // The transaction itself could not begin.
+    failure = store.last_failure();
+    for (std::size_t i = 0; i < Fields().size(); ++i) give_up(i);
+  }
+  return failure;
 }
 
-void SaveSettings(Store& store, const Settings& settings) {
-  store.Transact([&] {
-    for (const Field& f : Fields()) {
-      if (!store.FindSetting(f.key)) continue;
-      switch (f.kind) {
-        case Kind::kText:
-          if ((settings.*f.text).empty()) {
-            store.DeleteSetting(f.key);
-          } else {
-            store.UpdateSetting(f.key, settings.*f.text);
-          }
-          break;
-        case Kind::kTextKeepEmpty:
-          store.UpdateSetting(f.key, settings.*f.text);
-          break;
-        case Kind::kNumber:
-          store.UpdateSetting(f.key, std::to_string(settings.*f.number));
-          break;
-        case Kind::kBool:
-          store.UpdateSetting(f.key, BoolText(settings.*f.flag));
-          break;
-        case Kind::kStrength:
-          store.UpdateSetting(f.key,
-                              std::string(StrengthText(settings.*f.strength)));
-          break;
+std::optional<Failure> SaveSettings(Store& store, const Settings& settings) {
+  const bool committed = store.Transact([&] {
+    for (std::size_t i = 0; i < Fields().size(); ++i) {
+      const Field& f = Fields()[i];
+      const std::string value = StoredForm(f, settings);
+      if (settings.not_read[i] == value || !store.FindSetting(f.key)) continue;
+      if (f.kind == Kind::kText && value.empty()) {
+        store.DeleteSetting(f.key);
+      } else {
+        store.UpdateSetting(f.key, value);
       }
     }
   });
+  if (committed) return std::nullopt;
+  return store.last_failure();
 }
 
 }  // namespace wadorimina::store

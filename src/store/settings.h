@@ -35,6 +35,10 @@ struct Settings {
   std::string StartForm;
   Strength Tsuyosa = Strength::kNormal;
   bool Koe = true;  // the computer reads aloud
+  // By kSettingKeys position, for each row LoadSettings could not read: the
+  // field's value then, in its stored form. Such a field holds no stored
+  // value, so SaveSettings leaves its row alone until a screen changes it.
+  std::array<std::optional<std::string>, 20> not_read;
 };
 
 // The keys in the order both LoadSettings and SaveSettings walk them.
@@ -45,6 +49,9 @@ inline constexpr std::array<std::string_view, 20> kSettingKeys = {
     "俳句２季語",       "俳句３季語",     "言葉を覚えない", "名詞しか言わない",
     "最終コントロール", "開始時画面",     "つよさ",         "声で読む"};
 
+static_assert(std::tuple_size_v<decltype(Settings::not_read)> ==
+              kSettingKeys.size());
+
 inline constexpr std::string_view kDefaultMyName = "ぽりん";
 inline constexpr std::string_view kDefaultYourName = "ぱむ";
 // Used when neither table holds a number for the key.
@@ -52,10 +59,14 @@ inline constexpr std::int16_t kBuiltInCntCapital = 0;
 inline constexpr std::int16_t kBuiltInLimit = 100;
 
 // Fills every field, adding a row with its default for every missing key.
-void LoadSettings(Store& store, Settings& settings);
-// Writes every field into the rows that exist; an empty name, haiku method
-// or haiku season word deletes its row. Never adds a row.
-void SaveSettings(Store& store, const Settings& settings);
+// On a failure the fields read so far keep their values, the rest are
+// marked not_read (an empty name takes the built-in one), and the failure
+// is returned; a missing row that could not be added is not one.
+std::optional<Failure> LoadSettings(Store& store, Settings& settings);
+// Writes every field into the rows that exist, all or nothing; an empty
+// name, haiku method or haiku season word deletes its row. Never adds a
+// row, and never writes a not_read row whose field is unchanged.
+std::optional<Failure> SaveSettings(Store& store, const Settings& settings);
 // 内容 of the key in Ｔ環境オリジナル, "" when there is none (or Null).
 std::string ReadDefaultSetting(Store& store, std::string_view key);
 

@@ -2,7 +2,9 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <filesystem>
@@ -10,9 +12,9 @@
 #include <utility>
 
 #include "reading/utf8.h"
-#include "store/word_text.h"
 #include "store/schema.h"
 #include "store/word_index.h"
+#include "store/word_text.h"
 
 namespace wadorimina::store {
 namespace {
@@ -43,17 +45,66 @@ const std::array<TableSpec, 11>& RequiredSchema() {
   return kSchema;
 }
 
-OpenError ErrorFrom(const std::string& path, const SQLite::Exception& e) {
-  const int code = e.getErrorCode() & 0xFF;
-  OpenErrorKind kind = OpenErrorKind::kOther;
-  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
-    kind = OpenErrorKind::kNotDataFile;
-  } else if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-    kind = OpenErrorKind::kBusy;
-  } else if (code == SQLITE_CANTOPEN) {
-    kind = OpenErrorKind::kMissing;
+int CodeOf(const std::exception& error) {
+  if (const auto* e = dynamic_cast<const SQLite::Exception*>(&error)) {
+    const int extended = e->getExtendedErrorCode();
+    return extended > 0 ? extended : e->getErrorCode();
   }
-  return {kind, path, e.what()};
+  return 0;
+}
+
+OpenError ErrorFrom(const std::string& path, const SQLite::Exception& e) {
+  const std::string code = std::to_string(e.getExtendedErrorCode());
+  switch (e.getErrorCode() & 0xFF) {
+    case SQLITE_NOTADB:
+      return {OpenErrorKind::kNotDataFile, path, code};
+    case SQLITE_CANTOPEN:
+      return {OpenErrorKind::kMissing, path, code};
+  }
+  OpenErrorKind kind = OpenErrorKind::kOther;
+  switch (FailureOf(e).kind) {
+    case FailureKind::kBusy:
+      kind = OpenErrorKind::kBusy;
+      break;
+    case FailureKind::kReadOnly:
+      kind = OpenErrorKind::kReadOnly;
+      break;
+    case FailureKind::kFull:
+      kind = OpenErrorKind::kFull;
+      break;
+    case FailureKind::kDamaged:
+      kind = OpenErrorKind::kDamaged;
+      break;
+    case FailureKind::kRefused:
+    case FailureKind::kOther:
+      break;
+  }
+  return {kind, path, code};
+}
+
+// What the name is before SQLite is asked: SQLite would call a folder or a
+// link loop merely "unable to open".
+std::optional<OpenErrorKind> FileProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec == std::errc::too_many_symbolic_link_levels) {
+    return OpenErrorKind::kLinkLoop;
+  }
+  if (status.type() == fs::file_type::not_found || ec) {
+    return OpenErrorKind::kMissing;
+  }
+  if (status.type() == fs::file_type::directory) return OpenErrorKind::kFolder;
+  if (status.type() != fs::file_type::regular) {
+    return OpenErrorKind::kNotRegular;
+  }
+  // The journal beside the file needs a folder that can be written.
+  const fs::path folder = fs::absolute(path, ec).parent_path();
+  if (::access(path.c_str(), W_OK) != 0 ||
+      (!folder.empty() && ::access(folder.c_str(), W_OK | X_OK) != 0)) {
+    return OpenErrorKind::kReadOnly;
+  }
+  return std::nullopt;
 }
 
 void BindText(SQLite::Statement& q, int index, const Text& value) {
@@ -217,9 +268,6 @@ class CachedStatement {
   SQLite::Statement& statement_;
 };
 
-namespace {
-}  // namespace
-
 std::string OpenErrorMessage(const OpenError& error) {
   std::string reason;
   switch (error.kind) {
@@ -233,13 +281,89 @@ std::string OpenErrorMessage(const OpenError& error) {
       reason = "データファイルに「" + error.detail + "」がありません。";
       break;
     case OpenErrorKind::kBusy:
-      reason = "ほかのプログラムが使っています。しばらくしてからやり直してください。";
+      reason = FailureReason({FailureKind::kBusy});
+      break;
+    case OpenErrorKind::kReadOnly:
+      reason = FailureReason({FailureKind::kReadOnly});
+      break;
+    case OpenErrorKind::kFull:
+      reason = FailureReason({FailureKind::kFull});
+      break;
+    case OpenErrorKind::kDamaged:
+      reason = FailureReason({FailureKind::kDamaged});
+      break;
+    case OpenErrorKind::kFolder:
+      reason = "ファイルではなく、フォルダーです。";
+      break;
+    case OpenErrorKind::kLinkLoop:
+      reason =
+          "シンボリックリンクが輪になっていて、ファイルにたどり着けません。";
+      break;
+    case OpenErrorKind::kNotRegular:
+      reason = "ふつうのファイルではありません。";
+      break;
+    case OpenErrorKind::kNewer:
+      reason =
+          "新しい版のプログラムで作られたデータファイルです。"
+          "この版では使えません。";
       break;
     case OpenErrorKind::kOther:
-      reason = "開けませんでした（" + error.detail + "）。";
+      reason = "原因のわからないエラーです（番号 " + error.detail + "）。";
       break;
   }
   return "データファイルを開けません。\r" + error.path + "\r" + reason;
+}
+
+Failure FailureOf(const std::exception& error) {
+  const int code = CodeOf(error);
+  FailureKind kind = FailureKind::kOther;
+  switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      kind = FailureKind::kBusy;
+      break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      kind = FailureKind::kReadOnly;
+      break;
+    case SQLITE_FULL:
+      kind = FailureKind::kFull;
+      break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      kind = FailureKind::kDamaged;
+      break;
+    case SQLITE_CONSTRAINT:
+    case SQLITE_TOOBIG:
+      kind = FailureKind::kRefused;
+      break;
+  }
+  return {kind, code};
+}
+
+std::string FailureReason(const Failure& failure) {
+  switch (failure.kind) {
+    case FailureKind::kBusy:
+      return "ほかのプログラムが使っています。しばらくしてからやり直してくださ"
+             "い。";
+    case FailureKind::kReadOnly:
+      return "書き込みが許されていません（読み取り専用です）。";
+    case FailureKind::kFull:
+      return "ディスクがいっぱいです。";
+    case FailureKind::kDamaged:
+      return "データファイルがこわれています。";
+    case FailureKind::kRefused:
+      return "データファイルが受け付けない値です。";
+    case FailureKind::kOther:
+      break;
+  }
+  return "原因のわからないエラーです（番号 " + std::to_string(failure.code) +
+         "）。";
+}
+
+std::string FailureMessage(std::string_view what, const std::string& path,
+                           const Failure& failure) {
+  return std::string(what) + "\r" + path + "\r" + FailureReason(failure);
 }
 
 Store::Store(std::string path, std::unique_ptr<SQLite::Database> db)
@@ -268,16 +392,22 @@ void Store::Configure() {
 
 std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
     const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    return OpenError{OpenErrorKind::kMissing, path, ""};
-  }
+  if (auto problem = FileProblem(path)) return OpenError{*problem, path, ""};
   try {
     auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE,
                                                  kBusyTimeoutMs);
     if (sqlite3_db_readonly(db->getHandle(), "main") == 1) {
-      return OpenError{OpenErrorKind::kOther, path, "書き込みできません"};
+      return OpenError{OpenErrorKind::kReadOnly, path, ""};
     }
+    // Before anything else reads it, so that a newer file is left as it is.
+    if (db->execAndGet("PRAGMA user_version").getInt() > kSchemaVersion) {
+      return OpenError{OpenErrorKind::kNewer, path, ""};
+    }
+    // Reads every page once: pages overwritten in the middle show here and
+    // not halfway through a game.
+    const std::string check =
+        db->execAndGet("PRAGMA quick_check(1)").getString();
+    if (check != "ok") return OpenError{OpenErrorKind::kDamaged, path, ""};
     for (const TableSpec& table : RequiredSchema()) {
       SQLite::Statement q(*db, "SELECT name FROM pragma_table_info(?1)");
       q.bind(1, table.name);
@@ -312,6 +442,7 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Create(
     auto db = std::make_unique<SQLite::Database>(
         path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs);
     db->exec(kSchemaSql);
+    db->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     std::unique_ptr<Store> store(new Store(path, std::move(db)));
     store->Configure();
     return store;
@@ -326,11 +457,29 @@ bool Store::Transact(const std::function<void()>& body) {
     body();
     transaction.commit();
     return true;
+  } catch (const std::exception& e) {
+    Classify(e);
   } catch (...) {
-    // The index may hold rows that the rollback took away.
-    ForgetIndex();
-    return false;
+    // A body may throw its own kind to leave early.
+    last_failure_ = Failure{};
   }
+  // The index may hold rows that the rollback took away.
+  ForgetIndex();
+  return false;
+}
+
+Failure Store::Classify(const std::exception& error) {
+  Failure failure = FailureOf(error);
+  if (failure.kind == FailureKind::kDamaged && !damaged_) {
+    damaged_ = true;
+    // Writing into broken pages would spread the damage.
+    sqlite3_exec(db_->getHandle(), "PRAGMA query_only = 1", nullptr, nullptr,
+                 nullptr);
+  }
+  // Once damaged, a refused write is still for the damage.
+  if (damaged_) failure.kind = FailureKind::kDamaged;
+  last_failure_ = failure;
+  return failure;
 }
 
 // --- Ｔ言葉 ---
@@ -395,7 +544,8 @@ WriteResult Store::PutWord(std::string_view word, std::string_view reading,
     if (old) IndexRemove(*old);
     IndexAdd(kid, reading, chars, sounds, part_of_speech, season_word);
     return old ? WriteResult::kChanged : WriteResult::kAdded;
-  } catch (const SQLite::Exception&) {
+  } catch (const SQLite::Exception& e) {
+    Classify(e);
     ForgetIndex();
     return WriteResult::kFailed;
   }
@@ -410,7 +560,8 @@ bool Store::DeleteWord(std::string_view reading, std::string_view word) {
     q->exec();
     IndexRemove(*old);
     return true;
-  } catch (const SQLite::Exception&) {
+  } catch (const SQLite::Exception& e) {
+    Classify(e);
     ForgetIndex();
     return false;
   }
@@ -426,7 +577,8 @@ bool Store::DeleteAllWords() {
     q->executeStep();
     index_data_version_ = q->getColumn(0).getInt64();
     return true;
-  } catch (const SQLite::Exception&) {
+  } catch (const SQLite::Exception& e) {
+    Classify(e);
     ForgetIndex();
     return false;
   }
@@ -603,7 +755,8 @@ bool Store::ClearHistory() {
   try {
     db_->exec("DELETE FROM Ｔしりとり今回");
     return true;
-  } catch (const SQLite::Exception&) {
+  } catch (const SQLite::Exception& e) {
+    Classify(e);
     return false;
   }
 }
@@ -633,7 +786,8 @@ bool Store::AddHistory(std::string_view word, std::string_view reading,
     q->bind(4, std::string(name));
     q->exec();
     return true;
-  } catch (const SQLite::Exception&) {
+  } catch (const SQLite::Exception& e) {
+    Classify(e);
     return false;
   }
 }

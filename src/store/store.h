@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,20 +32,55 @@ inline constexpr int kSeasonWordWidth = 10;
 
 enum class OpenErrorKind {
   kMissing,      // no file at the path
-  kNotDataFile,  // not an SQLite database (or damaged)
+  kNotDataFile,  // not an SQLite database
   kSchema,       // a table or column is missing
   kBusy,         // another program held the file too long
+  kReadOnly,     // the file (or its folder) cannot be written
+  kFull,         // no room on the disk
+  kDamaged,      // pages of the file are broken
+  kFolder,       // the name is a folder
+  kLinkLoop,     // symbolic links that lead round in a circle
+  kNotRegular,   // a device, a pipe or the like
+  kNewer,        // written by a newer version of the program
   kOther,
 };
 
 struct OpenError {
   OpenErrorKind kind;
   std::string path;
-  std::string detail;  // the missing table/column, or SQLite's own words
+  std::string detail;  // the missing table/column, or SQLite's code
 };
 
 // The Japanese message for the user; names the path and the reason.
 std::string OpenErrorMessage(const OpenError& error);
+
+// Why an operation on an open data file failed, in the user's terms.
+enum class FailureKind {
+  kBusy,      // another program holds the file
+  kReadOnly,  // the file cannot be written
+  kFull,      // no room on the disk
+  kDamaged,   // pages of the file are broken
+  kRefused,   // the table refused the row (a key already there, a width)
+  kOther,
+};
+
+struct Failure {
+  FailureKind kind = FailureKind::kOther;
+  int code = 0;  // SQLite's extended result code, 0 when not from SQLite
+};
+
+// SQLite's exceptions by their code; anything else is kOther.
+Failure FailureOf(const std::exception& error);
+// One Japanese sentence.
+std::string FailureReason(const Failure& failure);
+// what (a sentence saying what failed), the data file and the reason, one to
+// a line.
+std::string FailureMessage(std::string_view what, const std::string& path,
+                           const Failure& failure);
+
+// The schema version this program writes; a file with a higher one is
+// refused. Files from before versions were kept have 0.
+inline constexpr int kSchemaVersion = 1;
 
 struct WordRow {
   Kid kid = 0;
@@ -114,8 +150,16 @@ class Store {
   const std::string& path() const { return path_; }
 
   // Runs body in one transaction; rolls back and returns false when body
-  // throws or the commit fails.
+  // throws or the commit fails (last_failure() says why).
   bool Transact(const std::function<void()>& body);
+
+  // Every failure the store or its callers catch passes through here: a
+  // file found damaged is marked so, and is never written to again.
+  Failure Classify(const std::exception& error);
+  // The failure behind the last false (or kFailed) from a member that
+  // reports by its result.
+  const Failure& last_failure() const { return last_failure_; }
+  bool damaged() const { return damaged_; }
 
   // --- Ｔ言葉 ---
   std::optional<WordRow> FindWord(std::string_view reading,
@@ -203,6 +247,8 @@ class Store {
   std::unique_ptr<WordIndex> index_;
   std::int64_t index_data_version_ = -1;
   std::unique_ptr<IndexBuild> build_;
+  Failure last_failure_;
+  bool damaged_ = false;
 };
 
 // The one open data file of the run.

@@ -63,7 +63,7 @@ TEST_F(SwitchDataFileTest, AFileThatDoesNotOpenKeepsTheOldOne) {
     store::OpenErrorKind kind;
   } kCases[] = {
       {"missing", missing, store::OpenErrorKind::kMissing},
-      {"a folder", elsewhere.path().string(), store::OpenErrorKind::kMissing},
+      {"a folder", elsewhere.path().string(), store::OpenErrorKind::kFolder},
       {"not a database", text, store::OpenErrorKind::kNotDataFile},
       {"lacking tables", bare, store::OpenErrorKind::kSchema},
   };

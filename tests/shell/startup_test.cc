@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 #include "shell/frm_start.h"
 #include "shell/screen.h"
 #include "shell/scripted_services.h"
+#include "shell/store_failures.h"
+#include "support/faults.h"
 #include "support/screen_harness.h"
 #include "support/temp_data_file.h"
 #include "support/whole_program.h"
@@ -353,6 +356,20 @@ TEST(StartupFailure, ADataFileThatCannotBeOpenedIsReportedAndEnds) {
          std::ofstream(dir / "PALODT.MDB") << "これはデータファイルではない";
        },
        "データファイルではない"},
+      {"damaged in the middle",
+       [](const std::filesystem::path& dir) {
+         const std::string path = (dir / "PALODT.MDB").string();
+         std::get<std::unique_ptr<store::Store>>(store::Store::Create(path))
+             .reset();
+         testing::AddManyWords(path, 3000);
+         testing::OverwriteMiddlePage(path);
+       },
+       "こわれています"},
+      {"a folder",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::create_directory(dir / "PALODT.MDB");
+       },
+       "フォルダー"},
       {"table missing",
        [](const std::filesystem::path& dir) {
          auto created = store::Store::Create((dir / "PALODT.MDB").string());
@@ -364,8 +381,12 @@ TEST(StartupFailure, ADataFileThatCannotBeOpenedIsReportedAndEnds) {
   for (const auto& c : cases) {
     testing::TempDir dir;
     c.make(dir.path());
+    const std::string before =
+        testing::FileBytes((dir.path() / "PALODT.MDB").string());
     Program program(dir.path().string());
     EXPECT_NE(program.Start(), 0) << c.what;
+    EXPECT_EQ(testing::FileBytes((dir.path() / "PALODT.MDB").string()), before)
+        << c.what;
     ASSERT_EQ(program.services.messages.size(), 1u) << c.what;
     const std::string& text = program.services.messages[0].text;
     EXPECT_NE(text.find((dir.path() / "PALODT.MDB").string()),
@@ -410,6 +431,69 @@ TEST_F(StartupTest, ClosingAScreenReturnsByItsOwnRule) {
     EXPECT_EQ(visible, c.visible_after) << c.closed;
     for (const auto& name : visible) program->screens->Hide(name.c_str());
   }
+}
+
+// Every setting row there, so that only the marker is left to write.
+std::vector<std::pair<std::string, std::string>> AllSettings() {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (std::string_view key : store::kSettingKeys) {
+    rows.emplace_back(std::string(key), "1");
+  }
+  rows[0].second = "ろぼ";
+  return rows;
+}
+
+TEST_F(StartupTest, AnotherProgramWritingAtTheFirstStartIsReported) {
+  Prepare(AllSettings(), /*started_before=*/false);
+  const std::string before = testing::TableDump(file_.path());
+  {
+    testing::WriteLock lock(file_.path());
+    auto program = Run();
+    const auto texts = program->services.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(
+        texts[0].rfind(
+            std::string(kFirstRunNotMarked) + "\r" + file_.path() + "\r", 0),
+        0u)
+        << texts[0];
+    EXPECT_NE(texts[0].find("ほかのプログラムが使っています"),
+              std::string::npos);
+    EXPECT_EQ(
+        texts[1],
+        "まず名前を決めてください。\rこのままだと、「ろぼ」になります。(^^;)");
+    EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{"frmOption"});
+
+    // 決める cannot save either: it says so and the screen keeps the name.
+    Screen* options = program->screens->Find("frmOption");
+    options->findChild<QLineEdit*>("txtMyName")->setText("まる");
+    options->findChild<QPushButton*>("cmdOK")->click();
+    ASSERT_EQ(program->services.Texts().size(), 3u);
+    EXPECT_EQ(program->services.Texts()[2].rfind(
+                  std::string(kSettingsNotSaved) + "\r" + file_.path(), 0),
+              0u);
+    EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{"frmOption"});
+    EXPECT_EQ(options->findChild<QLineEdit*>("txtMyName")->text(), "まる");
+    EXPECT_EQ(program->app.settings.MyName, "ろぼ");
+    EXPECT_TRUE(program->end_statuses.empty());
+    program.reset();
+  }
+  EXPECT_EQ(testing::TableDump(file_.path()), before);
+}
+
+TEST_F(StartupTest, AShutDownThatCannotSaveSaysSoAndEnds) {
+  Prepare(AllSettings());
+  auto program = Run();
+  const std::string before = testing::TableDump(file_.path());
+  testing::WriteLock lock(file_.path());
+  MenuButton(program->Menu(), 4)->click();
+  program->screens->Find("frmOption")->close();
+  program->Menu()->close();
+  ASSERT_EQ(program->services.Texts().size(), 1u);
+  EXPECT_EQ(program->services.Texts()[0].rfind(
+                std::string(kSettingsNotSaved) + "\r" + file_.path(), 0),
+            0u);
+  EXPECT_EQ(program->end_statuses, std::vector<int>{0});
+  EXPECT_EQ(testing::TableDump(file_.path()), before);
 }
 
 }  // namespace

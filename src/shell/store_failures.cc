@@ -1,0 +1,27 @@
+#include "shell/store_failures.h"
+
+#include <exception>
+
+namespace wadorimina::shell {
+
+void ReportStoreFailure(AppContext& app, std::string_view what,
+                        const store::Failure& failure) {
+  app.services->MsgBox(
+      store::FailureMessage(what, app.data.DataFilePath, failure), kMbOk);
+}
+
+bool GuardStore(AppContext& app, std::string_view what,
+                const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::exception& e) {
+    const store::Failure failure = app.data.DataFile
+                                       ? app.data.DataFile->Classify(e)
+                                       : store::FailureOf(e);
+    ReportStoreFailure(app, what, failure);
+    return false;
+  }
+}
+
+}  // namespace wadorimina::shell
