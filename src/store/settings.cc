@@ -55,6 +55,10 @@ const std::array<Field, kSettingKeys.size()>& Fields() {
        .kind = Kind::kBool,
        .flag = &Settings::Koe,
        .built_in_text = "True"},
+      {.key = kSettingKeys[20],
+       .kind = Kind::kBool,
+       .flag = &Settings::LargeText,
+       .built_in_text = "False"},
   }};
   return kFields;
 }

@@ -166,6 +166,37 @@ TEST(LoadSettings, StrengthAndVoice) {
   }
 }
 
+// Larger text is off unless a table says otherwise, also in data files
+// older than the key, and it is saved like any other switch.
+TEST(LoadSettings, LargeText) {
+  struct {
+    const char* name;
+    std::optional<Text> stored;  // nullopt: no row
+    Text default_text;
+    bool large;
+  } kCases[] = {
+      {"missing from both tables", std::nullopt, std::nullopt, false},
+      {"from the defaults", std::nullopt, Text("True"), true},
+      {"stored", Text("True"), Text("False"), true},
+      {"Null", Text(std::nullopt), std::nullopt, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDataFile f;
+    if (c.stored) f.store().AddSetting("大きい文字", *c.stored);
+    if (c.default_text)
+      f.store().PutDefaultSetting("大きい文字", c.default_text);
+    Settings s;
+    LoadSettings(f.store(), s);
+    EXPECT_EQ(s.LargeText, c.large);
+    s.LargeText = !s.LargeText;
+    SaveSettings(f.store(), s);
+    Settings back;
+    LoadSettings(f.store(), back);
+    EXPECT_EQ(back.LargeText, !c.large);
+  }
+}
+
 TEST(LoadSettings, BooleanTextsReadBack) {
   struct {
     Text stored;

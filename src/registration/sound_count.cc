@@ -1,0 +1,32 @@
+#include "registration/sound_count.h"
+
+#include <cstdint>
+
+#include "reading/kana.h"
+
+namespace wadorimina::registration {
+namespace {
+
+// Full-width digits, like the other counts the child reads ("最初の５文字").
+std::string Wide(std::int64_t n) {
+  static constexpr const char* kDigits[] = {"０", "１", "２", "３", "４",
+                                            "５", "６", "７", "８", "９"};
+  std::string out;
+  for (char c : std::to_string(n)) out += kDigits[c - '0'];
+  return out;
+}
+
+}  // namespace
+
+std::string SoundCountLine(std::string_view typed_reading) {
+  if (typed_reading.empty()) return "";
+  const std::int64_t n =
+      reading::CountSounds(reading::FixLongVowelMark(typed_reading));
+  const std::string head = Wide(n) + "音：";
+  if (n == 5 || n == 7) return head + "はいくの" + Wide(n) + "音にぴったり";
+  if (n < 5) return head + "５音まであと" + Wide(5 - n) + "音";
+  if (n == 6) return head + "７音まであと１音";
+  return head + "はいくには長すぎます";
+}
+
+}  // namespace wadorimina::registration
