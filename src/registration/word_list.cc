@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "reading/kana.h"
@@ -255,6 +256,66 @@ WordListReader::Status WordListReader::ReadListRecord(bool is_header,
 
 // --- import ---
 
+namespace {
+
+// The import's failure for a reader status other than kOk and kSkip.
+ImportStatus ReaderFailure(WordListReader::Status status) {
+  using S = WordListReader::Status;
+  switch (status) {
+    case S::kNoReading:
+      return ImportStatus::kNoReading;
+    case S::kNoWord:
+      return ImportStatus::kNoWord;
+    case S::kBadCharacters:
+      return ImportStatus::kBadCharacters;
+    case S::kUnclosedQuote:
+      return ImportStatus::kUnclosedQuote;
+    case S::kStrayQuote:
+      return ImportStatus::kStrayQuote;
+    case S::kLineTooLong:
+      return ImportStatus::kLineTooLong;
+    case S::kOk:
+    case S::kSkip:
+    case S::kReadFailed:
+      break;
+  }
+  return ImportStatus::kReadFailed;
+}
+
+}  // namespace
+
+ImportStatus CheckListValues(const ListRecord& record, ImportResult& result) {
+  // A value is stored whole or not at all: a cut one would be another
+  // word, and could even land on a pair already stored.
+  const struct {
+    const Text& value;
+    const char* column;
+    int width;
+  } widths[] = {
+      {record.reading, kReadingName, store::kReadingWidth},
+      {record.word, kWordName, store::kWordWidth},
+      {record.part_of_speech, kPartOfSpeechName, store::kPartOfSpeechWidth},
+      {record.season_word, kSeasonWordName, store::kSeasonWordWidth},
+  };
+  for (const auto& w : widths) {
+    if (w.value && Chars(*w.value) > w.width) {
+      result.column = w.column;
+      result.width = w.width;
+      return ImportStatus::kTooLong;
+    }
+  }
+  if (record.reading && record.word) {
+    if (auto problem =
+            store::CheckWordText(*record.word, *record.reading,
+                                 record.part_of_speech, record.season_word)) {
+      result.column = problem->column;
+      result.fault = problem->fault;
+      return ImportStatus::kUnwritable;
+    }
+  }
+  return ImportStatus::kDone;
+}
+
 ImportResult ImportWordList(store::Store& store, ByteSource& source,
                             bool clear_first) {
   ImportResult result;
@@ -266,32 +327,7 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
     result.line = reader.line_number();
   };
   auto stop_on = [&](WordListReader::Status status) {
-    using S = WordListReader::Status;
-    switch (status) {
-      case S::kNoReading:
-        stop(ImportStatus::kNoReading);
-        break;
-      case S::kNoWord:
-        stop(ImportStatus::kNoWord);
-        break;
-      case S::kBadCharacters:
-        stop(ImportStatus::kBadCharacters);
-        break;
-      case S::kUnclosedQuote:
-        stop(ImportStatus::kUnclosedQuote);
-        break;
-      case S::kStrayQuote:
-        stop(ImportStatus::kStrayQuote);
-        break;
-      case S::kLineTooLong:
-        stop(ImportStatus::kLineTooLong);
-        break;
-      case S::kOk:
-      case S::kSkip:
-      case S::kReadFailed:
-        stop(ImportStatus::kReadFailed);
-        break;
-    }
+    stop(ReaderFailure(status));
   };
 
   const WordListReader::Status header = reader.ReadListRecord(true, record);
@@ -325,25 +361,10 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
       }
       const std::string& reading = *record.reading;
       const std::string& word = *record.word;
-      // A value is stored whole or not at all: a cut one would be another
-      // word, and could even land on a pair already stored.
-      const struct {
-        const Text& value;
-        const char* column;
-        int width;
-      } widths[] = {
-          {record.reading, kReadingName, store::kReadingWidth},
-          {record.word, kWordName, store::kWordWidth},
-          {record.part_of_speech, kPartOfSpeechName, store::kPartOfSpeechWidth},
-          {record.season_word, kSeasonWordName, store::kSeasonWordWidth},
-      };
-      for (const auto& w : widths) {
-        if (w.value && Chars(*w.value) > w.width) {
-          stop(ImportStatus::kTooLong);
-          result.column = w.column;
-          result.width = w.width;
-          throw Abort{};
-        }
+      if (const ImportStatus refused = CheckListValues(record, result);
+          refused != ImportStatus::kDone) {
+        stop(refused);
+        throw Abort{};
       }
       const std::optional<store::WordRow> old = store.FindWord(reading, word);
       if (old && clear_first) {
@@ -391,6 +412,10 @@ ImportResult ImportWordListFile(store::Store& store, const std::string& path,
   FileByteSource::Fault fault = FileByteSource::Fault::kCannotOpen;
   std::unique_ptr<FileByteSource> source = FileByteSource::Open(path, &fault);
   if (source) return ImportWordList(store, *source, clear_first);
+  return OpenFaultResult(fault);
+}
+
+ImportResult OpenFaultResult(FileByteSource::Fault fault) {
   ImportResult result;
   switch (fault) {
     case FileByteSource::Fault::kCannotOpen:
@@ -415,8 +440,6 @@ std::string Utf8Hint(const ImportResult& result) {
 }  // namespace
 
 std::string ImportMessage(const ImportResult& result, const std::string& path) {
-  const std::string line = std::to_string(result.line) + "行目";
-  std::string reason;
   switch (result.status) {
     case ImportStatus::kDone: {
       std::string text = result.notice + "読込みました\r" + path;
@@ -426,6 +449,23 @@ std::string ImportMessage(const ImportResult& result, const std::string& path) {
       }
       return text;
     }
+    case ImportStatus::kNoReading:
+    case ImportStatus::kNoWord:
+      return ImportFailureReason(result, path);
+    default:
+      break;
+  }
+  return "読込みに失敗しました\r" + ImportFailureReason(result, path) +
+         "\r言葉の表は読込みの前のままです";
+}
+
+std::string ImportFailureReason(const ImportResult& result,
+                                const std::string& path) {
+  const std::string line = std::to_string(result.line) + "行目";
+  std::string reason;
+  switch (result.status) {
+    case ImportStatus::kDone:
+      break;
     case ImportStatus::kNoReading:
     case ImportStatus::kNoWord: {
       std::string text = result.status == ImportStatus::kNoReading
@@ -475,7 +515,81 @@ std::string ImportMessage(const ImportResult& result, const std::string& path) {
       reason = line + "の言葉を登録できませんでした";
       break;
   }
-  return "読込みに失敗しました\r" + reason + "\r言葉の表は読込みの前のままです";
+  return reason;
+}
+
+ListCheck CheckWordList(ByteSource& source, bool clear_first,
+                        const std::string& path) {
+  ListCheck check;
+  WordListReader reader(source);
+  ListRecord record;
+  auto fail = [&](ImportStatus status, ImportResult& result) {
+    result.status = status;
+    result.line = reader.line_number();
+    check.problems.push_back(
+        {result.line, false, ImportFailureReason(result, path)});
+    ++check.failures;
+  };
+
+  const WordListReader::Status header = reader.ReadListRecord(true, record);
+  if (header != WordListReader::Status::kOk) {
+    ImportResult result;
+    result.in_utf8 = LooksLikeUtf8(reader.line_bytes());
+    fail(ReaderFailure(header), result);
+    return check;
+  }
+  std::set<std::pair<std::string, std::string>> pairs;
+  while (!reader.AtEnd()) {
+    const WordListReader::Status status = reader.ReadListRecord(false, record);
+    ++check.records;
+    if (status == WordListReader::Status::kSkip) {
+      ++check.skipped;
+      check.problems.push_back(
+          {reader.line_number(), true,
+           std::to_string(reader.line_number()) +
+               "行目は読みか言葉がないので読み飛ばします"});
+      continue;
+    }
+    ImportResult result;
+    if (status != WordListReader::Status::kOk) {
+      result.in_utf8 = status == WordListReader::Status::kBadCharacters &&
+                       LooksLikeUtf8(reader.line_bytes());
+      fail(ReaderFailure(status), result);
+      // Past these the reader no longer knows where a line begins.
+      if (status == WordListReader::Status::kLineTooLong ||
+          status == WordListReader::Status::kReadFailed) {
+        break;
+      }
+      continue;
+    }
+    if (const ImportStatus refused = CheckListValues(record, result);
+        refused != ImportStatus::kDone) {
+      fail(refused, result);
+      continue;
+    }
+    if (!pairs.emplace(*record.reading, *record.word).second) {
+      // An add-read stores the later line over the earlier one.
+      if (clear_first) {
+        result.reading = *record.reading;
+        result.word = *record.word;
+        fail(ImportStatus::kDuplicate, result);
+      }
+      continue;
+    }
+    ++check.words;
+  }
+  return check;
+}
+
+ListCheck CheckWordListFile(const std::string& path, bool clear_first) {
+  FileByteSource::Fault fault = FileByteSource::Fault::kCannotOpen;
+  std::unique_ptr<FileByteSource> source = FileByteSource::Open(path, &fault);
+  if (source) return CheckWordList(*source, clear_first, path);
+  ListCheck check;
+  check.failures = 1;
+  check.problems.push_back(
+      {0, false, ImportFailureReason(OpenFaultResult(fault), path)});
+  return check;
 }
 
 // --- export ---

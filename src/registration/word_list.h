@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/store.h"
 #include "store/word_text.h"
@@ -189,6 +190,39 @@ ImportResult ImportWordListFile(store::Store& store, const std::string& path,
 
 // The message the user reads after an import from path.
 std::string ImportMessage(const ImportResult& result, const std::string& path);
+// Why an import stopped, naming its line: the heart of ImportMessage.
+std::string ImportFailureReason(const ImportResult& result,
+                                const std::string& path);
+// The result of a file that could not be opened for reading.
+ImportResult OpenFaultResult(FileByteSource::Fault fault);
+// The first value of a data record that the word table would refuse, too
+// wide for its column or not writable; fills result's column, width and
+// fault. kDone when the record can be stored.
+ImportStatus CheckListValues(const ListRecord& record, ImportResult& result);
+
+// --- checking a file without storing anything ---
+
+// A record that a read would skip, or fail on.
+struct ListProblem {
+  int line = 0;          // 0: the file itself
+  bool skipped = false;  // a read passes over it; otherwise a read fails
+  std::string reason;    // with its line, as the import messages say it
+};
+
+struct ListCheck {
+  int records = 0;  // data records after the header
+  int words = 0;    // different pairs a read would store
+  int skipped = 0;
+  int failures = 0;
+  std::vector<ListProblem> problems;  // in line order
+};
+
+// Reads as ImportWordList does, storing nothing, and goes on past every
+// record that would stop a read, until a line whose end it cannot find. A
+// pair twice fails only a clear-read.
+ListCheck CheckWordList(ByteSource& source, bool clear_first,
+                        const std::string& path);
+ListCheck CheckWordListFile(const std::string& path, bool clear_first);
 
 // --- export ---
 

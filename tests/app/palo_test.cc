@@ -55,7 +55,9 @@ TEST(PaloCommandLineTest, CallsAndWrongCalls) {
       {{"stats", "--fast"}, Command::kStats, "知らないオプションです: --fast"},
       {{"import"}, Command::kImport, "単語ファイルの名前がありません"},
       {{"export", "a", "b"}, Command::kExport, "余分な引数です: b"},
-      {{"export", "--clear", "a"}, Command::kExport, "--clear は import"},
+      {{"export", "--clear", "a"},
+       Command::kExport,
+       "--clear は import と check"},
       {{"haiku", "--count", "0"}, Command::kHaiku, "--count には"},
       {{"haiku", "--count", "x"}, Command::kHaiku, "--count には"},
       {{"haiku", "--count"}, Command::kHaiku, "--count には"},
@@ -148,6 +150,58 @@ TEST(PaloTest, AFailedImportSaysWhyAndIsStatusOne) {
       Palo({"--data", file.path(), "import", file.dir() / "none.txt"});
   EXPECT_EQ(missing.status, kExitFailed);
   EXPECT_EQ(file.Reopen()->CountWords(), 1);
+}
+
+TEST(PaloCheckTest, ReportsEveryRecordAReadWouldSkipOrFailOnWithItsLine) {
+  testing::TempDir dir;
+  const auto list = dir.path() / "list.txt";
+  std::string bytes = *registration::Utf8ToCp932(
+      "\"読み\",\"言葉\",\"品詞\",\"季語\"\r\n"  // 1
+      "\"いぬ\",\"犬\",\"名詞\",\"\"\r\n"        // 2
+      "\"\",\"猫\",\"\",\"\"\r\n"                // 3: no reading
+      "\"い\"ぬ\",\"犬\",\"\",\"\"\r\n"          // 4: a stray quote
+      "\"さくら\",\"桜\",\"名詞\",\"春\"\r\n"    // 5
+      "\"　\",\"　\",\"\",\"\"\r\n"              // 6: blanks only
+      "\"いぬ\",\"犬\",\"名詞\",\"\"\r\n");      // 7: twice
+  bytes += "\"\x82\xa0\",\"\xff\xff\"\r\n";      // 8: not Shift_JIS
+  bytes += *registration::Utf8ToCp932(
+      "\"ねこ\",\"猫\",\"名詞\",\"うんと長い季語の名前です\"\r\n"  // 9
+      "\"うし\r\n");  // 10: unclosed
+  std::ofstream(list, std::ios::binary) << bytes;
+
+  const Outcome added = Palo({"check", list});
+  EXPECT_EQ(added.status, kExitFailed);
+  EXPECT_NE(added.out.find("3行目は読みか言葉がないので読み飛ばします"),
+            std::string::npos)
+      << added.out;
+  EXPECT_NE(added.out.find("6行目は読みか言葉がないので"), std::string::npos);
+  for (const char* line : {"4行目", "8行目", "9行目の季語が長すぎます",
+                           "10行目の \" が閉じていません"}) {
+    EXPECT_NE(added.err.find(line), std::string::npos) << line << added.err;
+  }
+  EXPECT_EQ(added.err.find("7行目"), std::string::npos) << added.err;
+  EXPECT_NE(added.out.find("レコード 9、言葉 2、読み飛ばし 2、失敗 4"),
+            std::string::npos)
+      << added.out;
+
+  const Outcome cleared = Palo({"check", "--clear", list});
+  EXPECT_NE(cleared.err.find("7行目の「いぬ」「犬」は前の行にもあります"),
+            std::string::npos)
+      << cleared.err;
+  EXPECT_NE(cleared.out.find("失敗 5"), std::string::npos) << cleared.out;
+}
+
+TEST(PaloCheckTest, AGoodFileHasNoProblemsAndAFolderIsNoFile) {
+  testing::TempDir dir;
+  const auto list = dir.path() / "list.txt";
+  std::ofstream(list, std::ios::binary)
+      << *registration::Utf8ToCp932("\"読み\",\"言葉\"\r\n\"いぬ\",\"犬\"\r\n");
+  const Outcome good = Palo({"check", list});
+  EXPECT_EQ(good.status, kExitOk) << good.err;
+  EXPECT_EQ(good.out, "レコード 1、言葉 1、読み飛ばし 0、失敗 0\n");
+  const Outcome folder = Palo({"check", dir.path()});
+  EXPECT_EQ(folder.status, kExitFailed);
+  EXPECT_NE(folder.err.find("フォルダー"), std::string::npos) << folder.err;
 }
 
 // A data file whose haiku settings compose from one word per segment.

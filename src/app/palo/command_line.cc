@@ -19,8 +19,8 @@ constexpr CommandInfo kCommands[] = {
      "単語ファイルを読込みます（--clear でクリア読込）"},
     {"export", Command::kExport, "palo export ファイル",
      "言葉を単語ファイルに保存します（名前が XXX で終わると季語なし）"},
-    {"check", Command::kCheck, "palo check ファイル",
-     "単語ファイルを何も登録せずに調べます"},
+    {"check", Command::kCheck, "palo check [--clear] ファイル",
+     "単語ファイルを何も登録せずに調べます（--clear でクリア読込として）"},
     {"haiku", Command::kHaiku, "palo haiku [--count 句数] [--seed 種]",
      "俳句を詠みます"},
     {"play", Command::kPlay, "palo play [--seed 種]",
@@ -113,8 +113,9 @@ Parsed ParseCommandLine(const std::vector<std::string>& args) {
       return fail("余分な引数です: " + arg);
     }
   }
-  if (call.clear && call.command != Command::kImport) {
-    return fail("--clear は import だけに使えます");
+  if (call.clear && call.command != Command::kImport &&
+      call.command != Command::kCheck) {
+    return fail("--clear は import と check だけに使えます");
   }
   if (count_given && call.command != Command::kHaiku) {
     return fail("--count は haiku だけに使えます");

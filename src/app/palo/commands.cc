@@ -67,6 +67,19 @@ int Export(const Call& call, shell::AppContext& app, Terminal& terminal) {
   return result.status == ExportStatus::kDone ? kExitOk : kExitFailed;
 }
 
+// Needs no data file: nothing is stored.
+int Check(const Call& call, Terminal& terminal) {
+  const registration::ListCheck check =
+      registration::CheckWordListFile(call.file, call.clear);
+  for (const registration::ListProblem& problem : check.problems) {
+    (problem.skipped ? terminal.out : terminal.err) << AsLines(problem.reason);
+  }
+  terminal.out << "レコード " << check.records << "、言葉 " << check.words
+               << "、読み飛ばし " << check.skipped << "、失敗 "
+               << check.failures << "\n";
+  return check.failures == 0 ? kExitOk : kExitFailed;
+}
+
 void SeedRandom(const Call& call, shell::Random& random) {
   if (call.seed) {
     random.Seed(*call.seed);
@@ -192,6 +205,7 @@ int Stats(shell::AppContext& app, Terminal& terminal) {
 }
 
 int RunOnData(const Call& call, Terminal& terminal) {
+  if (call.command == Command::kCheck) return Check(call, terminal);
   shell::AppContext app;
   if (!OpenData(app, call.data, terminal)) return kExitFailed;
   if (call.command == Command::kHaiku || call.command == Command::kPlay) {
