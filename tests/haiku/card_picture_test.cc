@@ -30,7 +30,7 @@ TEST(CardPictureTest, SavesAPngOfTheCardsSize) {
     const QImage image = reader.read();
     EXPECT_EQ(image.size(), QSize(kCardWidth, kCardHeight));
     // Ink on the paper where the first character of the poem stands.
-    const CardGlyph& first = LayOutCard(poem).glyphs.front();
+    const CardGlyph first = LayOutCard(poem).glyphs.front();
     bool inked = false;
     const QColor paper = image.pixelColor(kCardWidth / 2, 4 + 30);
     for (int dy = -10; dy <= 10 && !inked; ++dy) {
