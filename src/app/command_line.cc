@@ -8,6 +8,44 @@ namespace {
 
 constexpr std::string_view kDataFolder = "--data-folder";
 
+// Qt's own options, left to Qt: a desktop that restores a session passes
+// -session, and -platform or -style help a person try the program.
+constexpr std::string_view kQtOptionsWithValue[] = {"platform",
+                                                    "platformpluginpath",
+                                                    "platformtheme",
+                                                    "plugin",
+                                                    "qwindowgeometry",
+                                                    "qwindowicon",
+                                                    "qwindowtitle",
+                                                    "session",
+                                                    "display",
+                                                    "geometry",
+                                                    "name",
+                                                    "title",
+                                                    "visual",
+                                                    "style",
+                                                    "stylesheet",
+                                                    "qmljsdebugger"};
+constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb",
+                                         "dograb", "sync"};
+
+// How many words a Qt option at args[i] takes, or 0 when it is none.
+size_t QtOptionWords(const std::vector<std::string>& args, size_t i) {
+  std::string_view arg = args[i];
+  if (!arg.starts_with("-")) return 0;
+  arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+  for (std::string_view flag : kQtFlags) {
+    if (arg == flag) return 1;
+  }
+  for (std::string_view option : kQtOptionsWithValue) {
+    if (arg == option) return i + 1 < args.size() ? 2 : 0;
+    if (arg.starts_with(option) && arg.substr(option.size()).starts_with("=")) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
 CommandLine Wrong(std::string problem) {
   CommandLine line;
   line.action = CommandLine::Action::kWrong;
@@ -23,7 +61,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   bool version = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
+    if (const size_t words = QtOptionWords(args, i)) {
+      i += words - 1;
+    } else if (arg == "--help" || arg == "-h") {
       help = true;
     } else if (arg == "--version") {
       version = true;
@@ -67,7 +107,8 @@ std::string HelpText() {
          "      フォルダを書かなければ $XDG_DATA_HOME/wadorimina\n"
          "      （ふつうは ~/.local/share/wadorimina）です。\n"
          "  --help       この説明を出して終わります。\n"
-         "  --version    版を出して終わります。\n";
+         "  --version    版を出して終わります。\n"
+         "Qt のオプション（-platform、-style など）も使えます。\n";
 }
 
 std::string VersionText() {

@@ -1,6 +1,7 @@
 #include "app/data_folder.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ std::string Reason(int error) {
     case EFBIG:
       return "ファイルの大きさの限りを超えました。";
     case ENOTDIR:
-      return "途中にフォルダではないファイルがあります。";
+      return "フォルダのはずの所に、ふつうのファイルがあります。";
     case ENOENT:
       return "見つかりません。";
     case EIO:
@@ -54,7 +55,8 @@ std::string CannotCopy(const fs::path& folder, int error) {
          Reason(error);
 }
 
-// Copies from into a new temporary file in folder; returns its path.
+// Copies from into a new temporary file in folder, named in temporary
+// once it exists. Returns the message on a failure.
 std::optional<std::string> CopyToTemporary(const fs::path& from,
                                            const fs::path& folder,
                                            fs::path& temporary) {
@@ -104,6 +106,9 @@ Surroundings Surroundings::OfThisProcess() {
   Surroundings s;
   s.xdg_data_home = Env("XDG_DATA_HOME");
   s.home = Env("HOME");
+  if (s.home.empty()) {
+    if (const passwd* user = getpwuid(getuid())) s.home = user->pw_dir;
+  }
   s.xdg_data_dirs = Env("XDG_DATA_DIRS");
   std::error_code ec;
   s.program_dir = fs::read_symlink("/proc/self/exe", ec).parent_path();

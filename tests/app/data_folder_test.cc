@@ -169,7 +169,13 @@ TEST_F(SeedTest, AFailureIsAMessageAndLeavesNothingHalfWritten) {
          Write(root / "file", "x");
          return root / "file" / "w";
        },
-       "を作れません。\r途中にフォルダではないファイルがあります。"},
+       "を作れません。\rフォルダのはずの所に、ふつうのファイルがあります。"},
+      {"a file in place of the folder",
+       [&] {
+         Write(root / "plain", "x");
+         return root / "plain";
+       },
+       "を作れません。\rフォルダのはずの所に、ふつうのファイルがあります。"},
       {"no default data file",
        [&] {
          no_default = root / "gone" / "PALODT.MDB";
@@ -265,13 +271,13 @@ TEST_F(EnterTest, AFailureIsShownAndEndsWithStatusOne) {
   const fs::path folder = dir_.path() / "file" / "w";
   EXPECT_EQ(EnterDataFolder(folder.string(), s_, services_, err_), 1);
   const std::string message = "データフォルダ「" + folder.string() +
-                              "」を作れません。\r途中にフォルダではないファイル"
-                              "があります。";
+                              "」を作れません。\rフォルダのはずの所に、ふつうの"
+                              "ファイルがあります。";
   EXPECT_EQ(services_.Texts(), std::vector<std::string>{message});
   EXPECT_EQ(services_.messages[0].flags, shell::kMbOk);
   EXPECT_EQ(err_.str(), "wadorimina: データフォルダ「" + folder.string() +
-                            "」を作れません。\n途中にフォルダではないファイル"
-                            "があります。\n");
+                            "」を作れません。\nフォルダのはずの所に、ふつうの"
+                            "ファイルがあります。\n");
   EXPECT_EQ(fs::current_path(), cwd_);
 }
 
