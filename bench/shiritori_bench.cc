@@ -53,6 +53,7 @@ class NullView : public GameView {
   void SetFocus(Focus) override {}
   void SetBusy(bool) override {}
   void Beep() override {}
+  void Tell(const std::string&) override {}
 };
 
 std::unique_ptr<store::Store> OpenStore(const std::string& path) {

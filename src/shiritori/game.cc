@@ -57,7 +57,7 @@ ShiriGame::ShiriGame(GameView& view, std::function<store::Store&()> db,
     : view_(view), db_(std::move(db)), settings_(settings), random_(random) {}
 
 GameStore ShiriGame::Words() {
-  return GameStore(db_(), settings_, random_, draw_);
+  return GameStore(db_(), settings_, random_, draw_, &said_);
 }
 
 void ShiriGame::Prepare() {
@@ -127,7 +127,8 @@ void ShiriGame::StartGame() {
   times_ = 0;
   talk_lines_ = 0;
   ShowTimes();
-  Words().ClearHistory();
+  told_unkept_ = false;
+  if (!Words().ClearHistory()) Unkept();
   OpenInput();
   view_.SetFocus(Focus::kYourTalk);
   view_.SetStartEnabled(false);
@@ -147,7 +148,7 @@ void ShiriGame::StartGame() {
   ShowTalk(my_reading_, TalkKind::kReading);
   ShowTalk(my_word_, TalkKind::kWord);
   if (!JudgeLength(Side::kComputer) || !JudgeEndsInN(Side::kComputer)) return;
-  words.RecordTurn(my_word_, my_reading_, times_ + 1);
+  if (!words.RecordTurn(my_word_, my_reading_, times_ + 1)) Unkept();
   ++times_;
   ShowTimes();
 }
@@ -198,8 +199,10 @@ void ShiriGame::PlayerTurn() {
 
   // Learned before the other judges, so a losing word is still learned.
   store::Store& db = db_();
-  if (!settings_.Forget && !db.FindWord(said, word)) {
-    store::SaveWord(db, word, said, std::nullopt, std::nullopt);
+  if (!settings_.Forget && !db.FindWord(said, word) &&
+      store::SaveWord(db, word, said, std::nullopt, std::nullopt) ==
+          store::WriteResult::kFailed) {
+    Unkept();
   }
 
   if (times_ != 0 && !JudgeChain()) return;
@@ -207,7 +210,7 @@ void ShiriGame::PlayerTurn() {
       !JudgeAlreadySaid(Side::kPlayer)) {
     return;
   }
-  Words().RecordTurn(word, said, times_ + 1);
+  if (!Words().RecordTurn(word, said, times_ + 1)) Unkept();
   ++times_;
   ShowTimes();
   if (!JudgeLimit()) return;
@@ -238,10 +241,18 @@ bool ShiriGame::ComputerReply(const std::string& head) {
       !JudgeAlreadySaid(Side::kComputer, kid, words)) {
     return false;
   }
-  words.RecordTurn(my_word_, my_reading_, times_ + 1);
+  if (!words.RecordTurn(my_word_, my_reading_, times_ + 1)) Unkept();
   ++times_;
   ShowTimes();
   return true;
+}
+
+void ShiriGame::Unkept() {
+  if (told_unkept_) return;
+  told_unkept_ = true;
+  store::Store& db = db_();
+  view_.Tell(
+      store::FailureMessage(kWordsNotKept, db.path(), db.last_failure()));
 }
 
 std::string ShiriGame::LossEnding(Side side) const {

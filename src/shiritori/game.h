@@ -21,6 +21,11 @@ enum class Side { kPlayer, kComputer };
 // Kinds of talk line.
 enum class TalkKind { kText = 0, kWord = 1, kReading = 2 };
 
+// Told once a game when its words could not be stored; the game goes on.
+inline constexpr std::string_view kWordsNotKept =
+    "しりとりの言葉をデータファイルに書き込めませんでした。"
+    "しりとりはこのまま続けられます。";
+
 inline constexpr std::string_view kFirstTalk =
     "始めるには「はじめ」ボタンを押してね";
 
@@ -90,6 +95,8 @@ class ShiriGame {
   GameStore Words();
   bool JudgeAlreadySaid(Side side, std::optional<Kid> my_kid, GameStore& words);
   std::string Reading(Side side) const;
+  // After a write the game could not keep: tells the player, once a game.
+  void Unkept();
 
   GameView& view_;
   std::function<store::Store&()> db_;
@@ -103,6 +110,8 @@ class ShiriGame {
   int talk_lines_ = 0;
   std::array<std::string, kTalkRows> talk_;
   bool running_ = false;
+  GameWords said_;
+  bool told_unkept_ = false;
 };
 
 }  // namespace wadorimina::shiritori

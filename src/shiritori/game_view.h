@@ -35,6 +35,9 @@ class GameView {
   // Nested like shell::Services::SetBusy.
   virtual void SetBusy(bool busy) = 0;
   virtual void Beep() = 0;
+  // A report of the program's own, in a message box (text: carriage returns
+  // break lines).
+  virtual void Tell(const std::string& text) = 0;
 };
 
 }  // namespace wadorimina::shiritori

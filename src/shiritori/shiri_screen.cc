@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shell/kit.h"
+#include "shell/store_failures.h"
 #include "shiritori/rule_screens.h"
 
 namespace wadorimina::shiritori {
@@ -115,8 +116,15 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
 
   txtYourTalk->installEventFilter(this);
   txtYourWord->installEventFilter(this);
-  connect(cmdOK, &QPushButton::clicked, this, [this] { game_.PlayerTurn(); });
-  connect(cmdStart, &QPushButton::clicked, this, [this] { game_.StartGame(); });
+  // A data file that fails halfway through a turn is told; the screen stays.
+  connect(cmdOK, &QPushButton::clicked, this, [this] {
+    shell::GuardStore(app_, shell::kDataFileFailed,
+                      [this] { game_.PlayerTurn(); });
+  });
+  connect(cmdStart, &QPushButton::clicked, this, [this] {
+    shell::GuardStore(app_, shell::kDataFileFailed,
+                      [this] { game_.StartGame(); });
+  });
   connect(cmdRule, &QPushButton::clicked, this, [this] { cmdRule_Click(); });
   connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
   SetLeaveButton(cmdEnd);
@@ -188,7 +196,8 @@ void ShiriScreen::cmdEnd_Click() {
     hide();
     ReturnToMenu();
   } else if (answer == shell::kIdNo) {
-    game_.StartGame();
+    shell::GuardStore(app_, shell::kDataFileFailed,
+                      [this] { game_.StartGame(); });
   } else {
     return;
   }
@@ -252,6 +261,9 @@ void ShiriScreen::SetFocus(Focus focus) {
 
 void ShiriScreen::SetBusy(bool busy) { app_.services->SetBusy(busy); }
 void ShiriScreen::Beep() { app_.services->Beep(); }
+void ShiriScreen::Tell(const std::string& text) {
+  app_.services->MsgBox(text, shell::kMbOk);
+}
 
 void RegisterScreens(shell::ScreenRuntime& screens) {
   screens.Register(kShiriForm,

@@ -55,6 +55,7 @@ class ShiriScreen : public shell::Screen, private GameView {
   void SetFocus(Focus focus) override;
   void SetBusy(bool busy) override;
   void Beep() override;
+  void Tell(const std::string& text) override;
 
   ShiriGame game_;
   QLabel* lblTitle = nullptr;

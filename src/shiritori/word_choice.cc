@@ -164,7 +164,18 @@ SaidBefore GameStore::NotYetSaid(std::string_view word,
       last_history_->word == word) {
     return last_history_->said;
   }
-  const std::optional<store::HistoryRow> row = db_.FindHistory(reading, word);
+  std::optional<store::HistoryRow> row;
+  if (!game_words_ || game_words_->table_cleared) {
+    row = db_.FindHistory(reading, word);
+  }
+  if (!row && game_words_) {
+    for (const store::HistoryRow& r : game_words_->rows) {
+      if (r.reading == reading && r.word == word) {
+        row = r;
+        break;
+      }
+    }
+  }
   SaidBefore said;
   if (row) said = SaidBefore{false, row->turn, row->name};
   last_history_ = HistoryLookup{std::string(reading), std::string(word), said};
@@ -177,17 +188,24 @@ ReadWordResult GameStore::ReadWord(Kid kid) {
   return ReadWordResult{true, row->word, row->reading};
 }
 
-void GameStore::RecordTurn(std::string_view word, std::string_view reading,
+bool GameStore::RecordTurn(std::string_view word, std::string_view reading,
                            int turn) {
   last_history_.reset();
   const int d = settings_.Saki ? turn - 1 : turn;
   const std::string& name = d % 2 != 0 ? settings_.YourName : settings_.MyName;
-  db_.AddHistory(word, reading, turn, name);
+  if (game_words_) {
+    game_words_->rows.push_back(
+        {std::string(word), std::string(reading), turn, name});
+  }
+  return db_.AddHistory(word, reading, turn, name) ||
+         db_.last_failure().kind == store::FailureKind::kRefused;
 }
 
-void GameStore::ClearHistory() {
+bool GameStore::ClearHistory() {
   last_history_.reset();
-  db_.ClearHistory();
+  const bool cleared = db_.ClearHistory();
+  if (game_words_) *game_words_ = GameWords{{}, cleared};
+  return cleared;
 }
 
 }  // namespace wadorimina::shiritori

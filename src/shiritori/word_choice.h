@@ -60,15 +60,30 @@ class RandomOrder {
   std::unordered_map<std::int64_t, std::int64_t> moved_;
 };
 
+// The words of the running game, kept beside the history table so that the
+// repetition judge still sees them when the table cannot be written.
+struct GameWords {
+  std::vector<store::HistoryRow> rows;
+  // False once clearing the table failed: it may hold an earlier game's
+  // words, and only rows says what was said.
+  bool table_cleared = true;
+};
+
 // Short-lived: built for one event, since the data file can be changed
 // between events. Within the event it remembers the last word row and the
 // last history look-up, so that the reply's several questions about one
 // candidate cost one search each; its own history writes forget the latter.
 class GameStore {
  public:
+  // game_words, when given, follows every history write and clear.
   GameStore(store::Store& db, const store::Settings& settings,
-            shell::Random& random, RowDraw draw = DrawByIndex)
-      : db_(db), settings_(settings), random_(random), draw_(draw) {}
+            shell::Random& random, RowDraw draw = DrawByIndex,
+            GameWords* game_words = nullptr)
+      : db_(db),
+        settings_(settings),
+        random_(random),
+        draw_(draw),
+        game_words_(game_words) {}
 
   // A word for the computer: with no head the first word of a game, else a
   // word whose reading begins with head. Refuses words ending in ん (unless
@@ -95,10 +110,11 @@ class GameStore {
   SaidBefore NotYetSaidByKey(Kid kid);
   SaidBefore NotYetSaid(std::string_view word, std::string_view reading);
   ReadWordResult ReadWord(Kid kid);
-  // The speaker follows from the turn and who began; a failed write is
-  // ignored (the row is then missing).
-  void RecordTurn(std::string_view word, std::string_view reading, int turn);
-  void ClearHistory();
+  // The speaker follows from the turn and who began. False when the row
+  // could not be stored (a pair already there counts as stored); the game
+  // goes on, remembering the word in game_words.
+  bool RecordTurn(std::string_view word, std::string_view reading, int turn);
+  bool ClearHistory();
 
  private:
   store::ShiritoriFilter Filter(std::optional<std::string> head,
@@ -118,6 +134,7 @@ class GameStore {
   const store::Settings& settings_;
   shell::Random& random_;
   RowDraw draw_;
+  GameWords* game_words_;
   std::optional<Kid> last_kid_;
   std::optional<store::WordRow> last_row_;
   std::optional<HistoryLookup> last_history_;

@@ -1,11 +1,13 @@
 #include "shiritori/game.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "recording_view.h"
 #include "shiritori/tail.h"
+#include "support/faults.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::shiritori {
@@ -437,6 +439,35 @@ TEST(QuestionTest, TextsBreakLinesWithCarriageReturns) {
   EXPECT_EQ(LeaveQuestion(false),
             "え、もう終わり(;_;)"
             "\r本当に終わるなら「はい」\r「いいえ」で、またはじめるよ(^^)");
+}
+
+// Another program holds the data file for the whole game: nothing is learned
+// or recorded, the player is told once, and the game still judges repeats.
+TEST_F(GameTest, WordsThatCannotBeStoredAreToldOnceAndStillJudged) {
+  file.AddWord("かす", "かす");
+  const std::string before = testing::TableDump(file.path());
+  file.store().database().setBusyTimeout(20);
+  testing::WriteLock lock(file.path());
+
+  game.StartGame();
+  Say("すいか");
+  EXPECT_EQ(game.MyReading(), "かす");
+  Say("すいか");  // said in turn 1, though no history row holds it
+
+  ASSERT_EQ(view.told.size(), 1u);
+  EXPECT_EQ(view.told[0].rfind(
+                std::string(kWordsNotKept) + "\r" + file.path() + "\r", 0),
+            0u)
+      << view.told[0];
+  EXPECT_NE(view.told[0].find("ほかのプログラムが使っています"),
+            std::string::npos);
+  EXPECT_EQ(view.talk[kTalkRows - 2], "あ、ぱむが 1回目に言った言葉");
+  EXPECT_FALSE(game.GameRunning());
+  EXPECT_EQ(testing::TableDump(file.path()), before);
+
+  // The next game tells again.
+  game.StartGame();
+  EXPECT_EQ(view.told.size(), 2u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "shiritori/game_view.h"
 
@@ -43,6 +44,7 @@ class RecordingView : public GameView {
     if (busy) ++busy_spells;
   }
   void Beep() override { ++beeps; }
+  void Tell(const std::string& text) override { told.push_back(text); }
 
   BoxState& Get(Box box) {
     return box == Box::kYourTalk ? your_talk : your_word;
@@ -57,6 +59,7 @@ class RecordingView : public GameView {
   bool ok_enabled = true;
   bool start_enabled = true;
   Focus focus = Focus::kYourTalk;
+  std::vector<std::string> told;
   int busy_depth = 0;
   int busy_spells = 0;
   int beeps = 0;

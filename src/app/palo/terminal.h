@@ -62,6 +62,7 @@ class TerminalGameView : public shiritori::GameView {
   void SetFocus(shiritori::Focus) override {}
   void SetBusy(bool) override {}
   void Beep() override { ++beeps; }
+  void Tell(const std::string& text) override;
 
   std::string your_talk, your_word, times;
   int beeps = 0;
