@@ -25,7 +25,6 @@ using shell::S;
 const char* const kEndQuestion =
     "え、もう終わり(;_;)\r本当に終わるなら「はい」\r"
     "「いいえ」で、またはじめるよ(^^)";
-const char* const kTwoSeasonWordsWarning = "季語が２ヶ所以上あります";
 const std::array<const char*, 4> kGuidanceLines = {
     "注意（１）季語が登録されていないのに季語を指定する",
     "　　　　　と俳句を作成出来ません。",
@@ -262,42 +261,41 @@ void HaikuRuleScreen::OnLoad() {
   }
 }
 
+std::array<std::pair<HaikuRuleScreen::List*, std::string MethodForm::*>, 6>
+HaikuRuleScreen::Fields() {
+  return {{{&cmbMae, &MethodForm::HaikuMae},
+           {&cmbNaka, &MethodForm::HaikuNaka},
+           {&cmbAto, &MethodForm::HaikuAto},
+           {&cmbMaeKigo, &MethodForm::MaeKigo},
+           {&cmbNakaKigo, &MethodForm::NakaKigo},
+           {&cmbAtoKigo, &MethodForm::AtoKigo}}};
+}
+
 void HaikuRuleScreen::OnActivate() {
-  const store::Settings& s = app_.settings;
-  Select(cmbMae, s.HaikuMae);
-  Select(cmbNaka, s.HaikuNaka);
-  Select(cmbAto, s.HaikuAto);
-  Select(cmbMaeKigo, s.MaeKigo);
-  Select(cmbNakaKigo, s.NakaKigo);
-  Select(cmbAtoKigo, s.AtoKigo);
+  const MethodForm form = LoadMethodForm(app_.settings);
+  for (auto [list, field] : Fields()) {
+    shell::OfferRowsAndSelect(list->box, list->rows, Q(form.*field));
+  }
 }
 
 void HaikuRuleScreen::OnUnload() { ReturnToMenu(); }
 
-void HaikuRuleScreen::Select(List& list, const std::string& value) {
-  shell::OfferRowsAndSelect(list.box, list.rows, Q(value));
-}
-
-std::string HaikuRuleScreen::TextOf(const List& list) {
-  return list.box->currentText().toStdString();
+MethodForm HaikuRuleScreen::ReadLists() {
+  MethodForm form;
+  for (auto [list, field] : Fields()) form.*field = S(list->box->currentText());
+  return form;
 }
 
 void HaikuRuleScreen::cmdOK_Click() {
-  const int c = CountSeasonWords(TextOf(cmbMaeKigo), TextOf(cmbNakaKigo),
-                                 TextOf(cmbAtoKigo));
-  if (c > 1) {
+  const MethodForm form = ReadLists();
+  if (NamesSeasonWordsTwice(form)) {
     const int answer = app_.services->MsgBox(
         kTwoSeasonWordsWarning, shell::kMbOkCancel + shell::kMbQuestion);
     if (answer != shell::kIdOk) return;
   }
   store::Settings& s = app_.settings;
   const store::Settings before = s;
-  s.HaikuMae = TextOf(cmbMae);
-  s.HaikuNaka = TextOf(cmbNaka);
-  s.HaikuAto = TextOf(cmbAto);
-  s.MaeKigo = TextOf(cmbMaeKigo);
-  s.NakaKigo = TextOf(cmbNakaKigo);
-  s.AtoKigo = TextOf(cmbAtoKigo);
+  TakeMethodForm(form, s);
   if (auto failure = store::SaveSettings(app_.db(), s)) {
     s = before;
     shell::ReportStoreFailure(app_, shell::kSettingsNotSaved, *failure);

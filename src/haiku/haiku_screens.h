@@ -4,9 +4,12 @@
 
 #include <QString>
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "haiku/composer.h"
+#include "haiku/method_form.h"
 #include "shell/form_names.h"
 #include "shell/screen.h"
 
@@ -77,8 +80,9 @@ class HaikuRuleScreen : public shell::Screen {
   void cmdOK_Click();
   void cmdEnd_Click();
   void ReturnToMenu();
-  static void Select(List& list, const std::string& value);
-  static std::string TextOf(const List& list);
+  // The lists beside the form fields they show.
+  std::array<std::pair<List*, std::string MethodForm::*>, 6> Fields();
+  MethodForm ReadLists();
 
   QLabel* lblTitle = nullptr;
   List cmbMae, cmbNaka, cmbAto, cmbMaeKigo, cmbNakaKigo, cmbAtoKigo;
@@ -92,7 +96,6 @@ void RegisterScreens(shell::ScreenRuntime& screens);
 
 // The haiku screen's end question, with its two carriage returns.
 extern const char* const kEndQuestion;
-extern const char* const kTwoSeasonWordsWarning;
 extern const std::array<const char*, 4> kGuidanceLines;
 
 }  // namespace wadorimina::haiku

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "options/data_file_switch.h"
+#include "options/data_file_change.h"
 #include "shell/frm_start.h"
 #include "shell/kit.h"
 #include "shell/services.h"
@@ -302,24 +302,18 @@ void OptionScreen::ChangeDataFile() {
   if (!chosen) return;
 
   shell::ScreenRuntime& screens = *app_.screens;
-  auto* splash = qobject_cast<shell::FrmStart*>(screens.Load(kStartForm));
+  splash_ = qobject_cast<shell::FrmStart*>(screens.Load(kStartForm));
   screens.Show(kStartForm);
-  auto progress = [splash](int value) {
-    if (splash) splash->SetProgress(value);
-  };
-  auto repaint = [splash] {
-    if (splash) splash->RepaintNow();
-  };
-  if (splash) {
-    splash->ShowWork(Q("データファイルを変更して、情報を変更中です"),
-                     Q("お待ちください"), 9);
-    splash->RepaintNow();
+  if (splash_) {
+    splash_->ShowWork(Q("データファイルを変更して、情報を変更中です"),
+                      Q("お待ちください"), 9);
+    splash_->RepaintNow();
   }
   app_.services->SetBusy(true);
 
-  // The old file is closed only once the chosen one has opened, so that a
-  // wrong choice leaves the program working on the file it had.
-  if (auto error = SwitchDataFile(app_.data, *chosen)) {
+  menu_was_visible_ = screens.IsVisible(kMenuForm);
+  if (auto error =
+          options::ChangeDataFile(app_.data, app_.settings, *chosen, *this)) {
     // What was typed here stays: the splash screen going away activates
     // this screen again, which would refill it.
     const QString my_name = txtMyName->text();
@@ -333,46 +327,43 @@ void OptionScreen::ChangeDataFile() {
     app_.services->MsgBox(store::OpenErrorMessage(*error), shell::kMbOk);
     return;
   }
-  progress(2);
-  if (auto failure = store::LoadSettings(app_.db(), app_.settings)) {
-    shell::ReportStoreFailure(app_, shell::kSettingsNotRead, *failure);
-  }
-  progress(3);
-  shell::GuardStore(app_, shell::kDataFileFailed,
-                    [this] { ReadStartScreens(); });
-  progress(4);
-  OnActivate();
-  progress(5);
-
-  // Unloading the two screens runs their way back to the menu; the menu
-  // stays hidden until this screen is left.
-  const bool menu_was_visible = screens.IsVisible(kMenuForm);
-  auto take_back = [&] {
-    if (!menu_was_visible && screens.IsVisible(kMenuForm)) {
-      screens.Hide(kMenuForm);
-    }
-    screens.Show(kStartForm);
-  };
-  screens.Unload(kHaikuRuleForm);
-  take_back();
-  progress(6);
-  repaint();
-  screens.Load(kHaikuRuleForm);
-  progress(7);
-  screens.Unload(kTorokuForm);
-  take_back();
-  progress(8);
-  repaint();
-  screens.Load(kTorokuForm);
-  screens.Unload(kSameWordForm);
-  screens.Load(kSameWordForm);
-  progress(9);
-  repaint();
-
   app_.services->SetBusy(false);
   screens.Unload(kStartForm);
   app_.services->MsgBox("データファイルを変更しました\r" + *chosen,
                         shell::kMbOk);
+}
+
+void OptionScreen::ShowProgress(int value) {
+  if (splash_) splash_->SetProgress(value);
+}
+
+void OptionScreen::Repaint() {
+  if (splash_) splash_->RepaintNow();
+}
+
+void OptionScreen::ReportSettingsNotRead(const store::Failure& failure) {
+  shell::ReportStoreFailure(app_, shell::kSettingsNotRead, failure);
+}
+
+void OptionScreen::ShowStartScreens() {
+  shell::GuardStore(app_, shell::kDataFileFailed,
+                    [this] { ReadStartScreens(); });
+}
+
+void OptionScreen::ShowSettings() { OnActivate(); }
+
+void OptionScreen::Unload(const char* form_name) {
+  shell::ScreenRuntime& screens = *app_.screens;
+  screens.Unload(form_name);
+  // The menu stays hidden until this screen is left.
+  if (!menu_was_visible_ && screens.IsVisible(kMenuForm)) {
+    screens.Hide(kMenuForm);
+  }
+  screens.Show(kStartForm);
+}
+
+void OptionScreen::Load(const char* form_name) {
+  app_.screens->Load(form_name);
 }
 
 }  // namespace wadorimina::options

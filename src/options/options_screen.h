@@ -3,11 +3,14 @@
 // are the store's; the switch itself is data_file_switch.h.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <string>
 #include <vector>
 
+#include "options/data_file_change.h"
 #include "shell/form_names.h"
+#include "shell/frm_start.h"
 #include "shell/screen.h"
 
 class QComboBox;
@@ -26,7 +29,7 @@ inline constexpr const char* kDataFileDialogTitle = "ﾃﾞｰﾀﾌｧｲﾙの
 inline constexpr const char* kDataFileFilterLabel = "データファイル (*.MDB)";
 inline constexpr const char* kDataFileFilter = "*.MDB";
 
-class OptionScreen : public shell::Screen {
+class OptionScreen : public shell::Screen, private DataFileChangeView {
   Q_OBJECT
 
  public:
@@ -50,10 +53,22 @@ class OptionScreen : public shell::Screen {
  private:
   void ReadStartScreens();
   void ShowStartForm(const std::string& name);
+
+  // DataFileChangeView
+  void ShowProgress(int value) override;
+  void Repaint() override;
+  void ReportSettingsNotRead(const store::Failure& failure) override;
+  void ShowStartScreens() override;
+  void ShowSettings() override;
+  void Unload(const char* form_name) override;
+  void Load(const char* form_name) override;
   void cmdOK_Click();
   void cmdEnd_Click();
 
   std::vector<QString> start_screens_;  // 画面名, in 表示順 order
+  // While the data file is changed.
+  QPointer<shell::FrmStart> splash_;
+  bool menu_was_visible_ = false;
 
   QLabel* lblTitle = nullptr;
   QLabel* lblGuide = nullptr;
