@@ -19,7 +19,9 @@
 #include "shell/frm_start.h"
 #include "shell/scripted_services.h"
 #include "shell/startup.h"
+#include "shell/store_failures.h"
 #include "store/settings.h"
+#include "support/faults.h"
 #include "support/screen_harness.h"
 #include "support/temp_data_file.h"
 #include "support/whole_program.h"
@@ -248,6 +250,27 @@ TEST_F(OptionScreenTest, NamesAndTheStartScreenAreStoredAsGiven) {
     EXPECT_TRUE(runtime->IsVisible(kMenu));
     EXPECT_FALSE(runtime->IsVisible(kOptionForm));
   }
+}
+
+TEST_F(OptionScreenTest, ASaveOnAFullDiskSaysSoAndKeepsWhatWasTyped) {
+  const std::string before = testing::TableDump(first.path());
+  testing::FillTheDisk(app.db().database());
+  Open();
+  const std::string long_name(9000, 'a');  // needs pages of its own
+  Box("txtMyName")->setText(QString::fromStdString(long_name));
+  Type("txtYourName", "はな");
+  Click("cmdOK");
+  ASSERT_EQ(services.Texts().size(), 1u);
+  EXPECT_EQ(services.Texts()[0],
+            store::FailureMessage(shell::kSettingsNotSaved, first.path(),
+                                  {store::FailureKind::kFull}));
+  EXPECT_TRUE(runtime->IsVisible(kOptionForm));
+  EXPECT_FALSE(runtime->IsVisible(kMenu));
+  EXPECT_EQ(TextOf("txtMyName"), long_name);
+  EXPECT_EQ(TextOf("txtYourName"), "はな");
+  EXPECT_EQ(app.settings.MyName, "ぽりん");
+  EXPECT_EQ(app.settings.YourName, "ぱむ");
+  EXPECT_EQ(testing::TableDump(first.path()), before);
 }
 
 TEST_F(OptionScreenTest, AStartScreenOutsideTheListIsKept) {

@@ -1,5 +1,6 @@
 #include "shiritori/shiri_screen.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "shell/scripted_services.h"
+#include "shell/store_failures.h"
 #include "store/settings.h"
 #include "support/screen_harness.h"
 #include "support/temp_data_file.h"
@@ -150,6 +152,25 @@ TEST_F(ShiriScreenTest, PlayingWithTheKeyboard) {
   QTest::keyClick(Txt("txtYourTalk"), Qt::Key_Enter);
   EXPECT_EQ(services_.beeps, 1);
   EXPECT_EQ(Txt("txtYourTalk")->selectedText(), "犬");
+}
+
+TEST_F(ShiriScreenTest, AStoreFailureInATurnIsToldAndTheScreenStaysInUse) {
+  QTest::mouseClick(Cmd("cmdStart"), Qt::LeftButton);
+  SQLite::Database other(file_.path(), SQLite::OPEN_READWRITE);
+  other.exec("ALTER TABLE Ｔ言葉 RENAME TO 仮");
+  Txt("txtYourTalk")->setText("いぬ");
+  QTest::mouseClick(Cmd("cmdOK"), Qt::LeftButton);
+  ASSERT_EQ(services_.Texts().size(), 1u);
+  EXPECT_EQ(services_.Texts()[0].rfind(
+                std::string(shell::kDataFileFailed) + "\r" + file_.path(), 0),
+            0u);
+  EXPECT_TRUE(Shiri()->isVisible());
+
+  other.exec("ALTER TABLE 仮 RENAME TO Ｔ言葉");
+  Txt("txtYourTalk")->setText("いぬ");
+  QTest::mouseClick(Cmd("cmdOK"), Qt::LeftButton);
+  EXPECT_EQ(services_.Texts().size(), 1u);
+  EXPECT_TRUE(app_.db().FindWord("いぬ", "いぬ"));
 }
 
 TEST_F(ShiriScreenTest, LeaveAnsweredNoRestartsAtOnce) {
