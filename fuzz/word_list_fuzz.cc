@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
        ++records) {
     if (reader.AtEnd() || records > 100000) break;
     status = reader.ReadListRecord(false, record);
-    if (status == WordListReader::Status::kOk && (!record.reading || !record.word)) {
+    if (status == WordListReader::Status::kOk &&
+        (!record.reading || !record.word)) {
       std::abort();
     }
   }

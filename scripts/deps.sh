@@ -16,7 +16,7 @@ run=(
 )
 testing=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev llvm
   desktop-file-utils appstream file
   xvfb xauth openbox xdotool
 )
