@@ -1,6 +1,8 @@
 #include "edict_words/edict_entry.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "reading/kana.h"
@@ -16,6 +18,17 @@ constexpr std::size_t kReadingWidth = 50;
 // child's partner.
 constexpr std::array<std::string_view, 4> kUnsuitableTags = {"vulg", "derog",
                                                              "sens", "X"};
+
+// EDICT's field tags of learned and professional language.
+constexpr std::string_view kSpecialistTags[] = {
+    "anat", "archit",  "astron",  "biol",   "bot",   "Buddh", "bus",
+    "chem", "Christn", "comp",    "econ",   "engr",  "finc",  "geol",
+    "geom", "hanaf",   "law",     "ling",   "MA",    "mahj",  "math",
+    "med",  "mil",     "physics", "Shinto", "shogi", "zool"};
+// Archaic, obsolete, obscure, honorific and humble language, and four-kanji
+// idioms.
+constexpr std::string_view kOldOrFormalTags[] = {"arch", "obs", "obsc",
+                                                 "hon",  "hum", "yoji"};
 
 // A weak tag is taken only when its group has no strong one: "exp,n" is a
 // noun and "adj-f,adv" an adverb, while a bare "adj-f" stays 連体詞.
@@ -162,6 +175,29 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// "(n) (1) (uk) dog (Canis familiaris)" -> "dog (Canis familiaris)".
+std::string_view FirstGloss(std::string_view sense) {
+  std::size_t i = 0;
+  while (true) {
+    while (i < sense.size() && sense[i] == ' ') ++i;
+    if (i >= sense.size() || sense[i] != '(') break;
+    const std::size_t close = sense.find(')', i);
+    if (close == std::string_view::npos) break;
+    i = close + 1;
+  }
+  return sense.substr(i);
+}
+
+bool HasAny(const std::vector<std::string>& tags,
+            std::span<const std::string_view> wanted) {
+  for (const std::string& tag : tags) {
+    for (std::string_view w : wanted) {
+      if (tag == w) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 WordSet WordSet::Parse(std::string_view text) {
@@ -200,23 +236,30 @@ std::optional<std::string> MapPartOfSpeech(std::string_view tags) {
   return std::string(weak->label);
 }
 
-Mapped MapLine(std::string_view line, const Choices& choices) {
-  Mapped out;
+std::optional<Head> SplitHead(std::string_view line) {
   // HEADWORD [READING] /gloss/gloss/.../(P)/  or  KANA /gloss/.../
   const std::size_t slash = line.find(" /");
-  if (slash == std::string_view::npos) return out;
-  std::string_view head = Trim(line.substr(0, slash));
-  std::string_view glosses = line.substr(slash + 2);
-  std::string_view headword = head;
-  std::string_view kana = head;
+  if (slash == std::string_view::npos) return std::nullopt;
+  const std::string_view head = Trim(line.substr(0, slash));
+  Head out{head, head, line.substr(slash + 2)};
   if (const std::size_t open = head.find(" [");
       open != std::string_view::npos) {
     const std::size_t close = head.find(']', open);
-    if (close == std::string_view::npos) return out;
-    headword = head.substr(0, open);
-    kana = head.substr(open + 2, close - open - 2);
+    if (close == std::string_view::npos) return std::nullopt;
+    out.headword = head.substr(0, open);
+    out.kana = head.substr(open + 2, close - open - 2);
   }
-  if (headword.empty() || kana.empty()) return out;
+  if (out.headword.empty() || out.kana.empty()) return std::nullopt;
+  return out;
+}
+
+Mapped MapLine(std::string_view line, const Choices& choices) {
+  Mapped out;
+  const std::optional<Head> head = SplitHead(line);
+  if (!head) return out;
+  const std::string_view headword = head->headword;
+  const std::string_view kana = head->kana;
+  const std::string_view glosses = head->glosses;
 
   const std::vector<std::string_view> senses = Split(glosses, '/');
   bool common = false;
@@ -232,6 +275,12 @@ Mapped MapLine(std::string_view line, const Choices& choices) {
     return out;
   }
 
+  std::vector<std::string> first_tags;
+  for (std::string_view group : LeadingGroups(senses.front())) {
+    for (std::string_view tag : Split(group, ',')) {
+      first_tags.emplace_back(tag);
+    }
+  }
   std::optional<std::string> part_of_speech;
   for (std::string_view group : LeadingGroups(senses.front())) {
     if (IsKnownPartOfSpeechGroup(group)) {
@@ -260,13 +309,30 @@ Mapped MapLine(std::string_view line, const Choices& choices) {
   }
   out.word = {std::string(headword), reading::ToU8(reading),
               std::move(*part_of_speech)};
+  out.kana = std::string(kana);
+  out.usually_kana =
+      std::find(first_tags.begin(), first_tags.end(), "uk") != first_tags.end();
+  out.gloss = std::string(FirstGloss(senses.front()));
+  out.tags = std::move(first_tags);
   if (choices.excluded.Contains(out.word.word, out.word.reading)) {
+    out = Mapped{};
     out.verdict = Verdict::kExcluded;
-    out.word = {};
     return out;
   }
   out.verdict = Verdict::kTaken;
   return out;
+}
+
+ChildVerdict JudgeForChild(const Mapped& m, const ChildChoices& choices) {
+  if (HasAny(m.tags, kSpecialistTags)) return ChildVerdict::kSpecialist;
+  if (HasAny(m.tags, kOldOrFormalTags)) return ChildVerdict::kOldOrFormal;
+  if (choices.left_out.Contains(m.word.word, m.word.reading)) {
+    return ChildVerdict::kLeftOut;
+  }
+  if (choices.kept.Contains(m.word.word, m.word.reading)) {
+    return ChildVerdict::kKept;
+  }
+  return ChildVerdict::kUnjudged;
 }
 
 }  // namespace wadorimina::edict_words

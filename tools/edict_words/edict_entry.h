@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace wadorimina::edict_words {
 
@@ -31,6 +32,11 @@ enum class Verdict {
 struct Mapped {
   Verdict verdict = Verdict::kMalformed;
   Word word;  // set when verdict is kTaken
+  // Of the entry's first sense, set with word:
+  std::string kana;           // the reading as EDICT writes it (katakana too)
+  bool usually_kana = false;  // (uk): usually written in kana
+  std::vector<std::string> tags;  // its bracketed tags: n, uk, med, arch...
+  std::string gloss;              // its first English gloss
 };
 
 // Writings, or (writing, reading) pairs: the words a child's partner should
@@ -56,7 +62,34 @@ struct Choices {
   WordSet extra;  // taken although not marked (P)
 };
 
+// The headword and the kana of a dictionary line ("車 [くるま] /(n) car/");
+// the kana is the headword itself when the line has none.
+struct Head {
+  std::string_view headword, kana, glosses;
+};
+std::optional<Head> SplitHead(std::string_view line);
+
 // One line of the dictionary, UTF-8, without its line break.
 Mapped MapLine(std::string_view line, const Choices& choices);
+
+// Whether a child might know the word: not when the entry's first sense
+// belongs to a specialist field ({med}, {law}, {Buddh}...) or is old or
+// formal language; otherwise as the reviewed lists of words kept and left
+// out say.
+enum class ChildVerdict {
+  kKept,
+  kLeftOut,
+  kSpecialist,
+  kOldOrFormal,
+  kUnjudged,  // on neither list: for the next review
+};
+
+struct ChildChoices {
+  WordSet kept;
+  WordSet left_out;
+};
+
+// m must be taken (verdict kTaken).
+ChildVerdict JudgeForChild(const Mapped& m, const ChildChoices& choices);
 
 }  // namespace wadorimina::edict_words

@@ -1,16 +1,23 @@
-// Builds data/words.tsv, the default vocabulary, from the common entries of
-// the EDICT dictionary (EUC-JP). Run by hand when the dictionary or the
-// exclusion list changes; the build reads only the committed output.
+// Builds the vocabularies of the data files from Debian's dictionaries, run
+// by hand when a dictionary or a reviewed list under data/ changes; the
+// build reads only the committed output.
 //
-//   edict_words [EDICT [EXCLUSIONS [EXTRA [OUTPUT]]]]
+//   edict_words [--edict=FILE] [--kanjidic=FILE] [--wordnet=DIR]
+//               [--data=DIR] [--review=FILE]
 //
-// Defaults: /usr/share/edict/edict, data/exclusions.txt,
-// data/edict_extra.txt, data/words.tsv.
-// A summary (what was left out, words per head kana and per sound count)
-// goes to standard error for the review of the new list.
+// Defaults: /usr/share/edict/edict, /usr/share/edict/kanjidic,
+// /usr/share/wordnet, data. Writes, in the data folder:
+//   edict_words.tsv   the common (P) entries of EDICT and those of
+//                     edict_extra.txt, less exclusions.txt;
+//   words.tsv         of those, the words of child_kept.txt, written as
+//                     children's books write them, and child_extra.tsv;
+//   kanji_grades.tsv  the school grade of every kanji, from KANJIDIC.
+// Entries on neither child list go to the review file (by WordNet category
+// of their gloss, things first). A summary goes to standard error.
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -23,14 +30,23 @@
 #include <tuple>
 #include <vector>
 
+#include "edict_words/child_writing.h"
 #include "edict_words/edict_entry.h"
+#include "edict_words/wordnet.h"
 #include "reading/kana.h"
 #include "reading/utf8.h"
 
 namespace {
 
+using wadorimina::edict_words::ChildChoices;
+using wadorimina::edict_words::ChildVerdict;
+using wadorimina::edict_words::ChildWriting;
 using wadorimina::edict_words::Choices;
+using wadorimina::edict_words::IsChildWriting;
+using wadorimina::edict_words::JudgeForChild;
+using wadorimina::edict_words::KanjiTable;
 using wadorimina::edict_words::MapLine;
+using wadorimina::edict_words::NounCategories;
 using wadorimina::edict_words::Verdict;
 using wadorimina::edict_words::Word;
 using wadorimina::edict_words::WordSet;
@@ -95,101 +111,256 @@ const char* VerdictName(Verdict v) {
   return "?";
 }
 
-}  // namespace
+const char* ChildVerdictName(ChildVerdict v) {
+  switch (v) {
+    case ChildVerdict::kKept:
+      return "kept";
+    case ChildVerdict::kLeftOut:
+      return "left out on review";
+    case ChildVerdict::kSpecialist:
+      return "specialist field";
+    case ChildVerdict::kOldOrFormal:
+      return "old or formal language";
+    case ChildVerdict::kUnjudged:
+      return "not yet reviewed";
+  }
+  return "?";
+}
 
-int main(int argc, char** argv) {
-  const std::string edict_path = argc > 1 ? argv[1] : "/usr/share/edict/edict";
-  const std::string exclusions_path =
-      argc > 2 ? argv[2] : "data/exclusions.txt";
-  const std::string extra_path = argc > 3 ? argv[3] : "data/edict_extra.txt";
-  const std::string out_path = argc > 4 ? argv[4] : "data/words.tsv";
+struct Failure {
+  std::string what;
+};
 
-  std::string raw, text, exclusion_text, extra_text;
-  if (!ReadFile(edict_path, raw)) {
-    std::cerr << "cannot read " << edict_path << "\n";
-    return 1;
-  }
-  if (!ReadFile(exclusions_path, exclusion_text)) {
-    std::cerr << "cannot read " << exclusions_path << "\n";
-    return 1;
-  }
-  if (!ReadFile(extra_path, extra_text)) {
-    std::cerr << "cannot read " << extra_path << "\n";
-    return 1;
-  }
-  if (!EucJpToUtf8(raw, text)) {
-    std::cerr << "cannot convert " << edict_path << " from EUC-JP\n";
-    return 1;
-  }
-  const Choices choices = {WordSet::Parse(exclusion_text),
-                           WordSet::Parse(extra_text)};
+std::string Read(const std::string& path) {
+  std::string text;
+  if (!ReadFile(path, text)) throw Failure{"cannot read " + path};
+  return text;
+}
 
-  // Ordered by reading, then writing: the order of the word table's key,
-  // and a stable diff when the dictionary changes.
-  std::map<std::pair<std::string, std::string>, std::string> words;
-  std::map<Verdict, int> verdicts;
+std::string ReadEucJp(const std::string& path) {
+  std::string text;
+  if (!EucJpToUtf8(Read(path), text)) {
+    throw Failure{"cannot convert " + path + " from EUC-JP"};
+  }
+  return text;
+}
+
+void Write(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw Failure{"cannot write " + path};
+}
+
+// (読み, 言葉) -> 品詞: the order of the word table's key, and a stable diff
+// when a dictionary changes.
+using Vocabulary = std::map<std::pair<std::string, std::string>, std::string>;
+
+std::string VocabularyText(const std::string& header, const Vocabulary& words) {
+  std::string text = header;
+  for (const auto& [key, part_of_speech] : words) {
+    text += key.second + '\t' + key.first + '\t' + part_of_speech + "\t\n";
+  }
+  return text;
+}
+
+// Lines split on TAB; '#' lines and blank lines skipped.
+std::vector<std::vector<std::string>> TsvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
   std::istringstream lines(text);
   std::string line;
-  bool first = true;
   while (std::getline(lines, line)) {
-    if (first) {  // the file's own header entry
-      first = false;
-      continue;
-    }
-    const auto mapped = MapLine(line, choices);
-    ++verdicts[mapped.verdict];
-    if (mapped.verdict != Verdict::kTaken) continue;
-    words.emplace(std::make_pair(mapped.word.reading, mapped.word.word),
-                  mapped.word.part_of_speech);
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream fs(line);
+    std::string field;
+    while (std::getline(fs, field, '\t')) fields.push_back(field);
+    rows.push_back(fields);
   }
+  return rows;
+}
 
-  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    std::cerr << "cannot write " << out_path << "\n";
-    return 1;
-  }
-  out << "# 言葉 <TAB> 読み <TAB> 品詞 <TAB> 季語 (an empty field is Null)\n"
-         "# Generated by tools/edict_words from the common (P) entries of\n"
-         "# EDICT (and those of edict_extra.txt), less exclusions.txt.\n"
-         "# EDICT is (C) the Electronic Dictionary Research and Development\n"
-         "# Group, used under CC BY-SA 4.0; this file is under the same\n"
-         "# licence. Season words are merged in from season_words.tsv.\n";
-  for (const auto& [key, part_of_speech] : words) {
-    out << key.second << '\t' << key.first << '\t' << part_of_speech << "\t\n";
-  }
-  out.close();
-  if (!out) {
-    std::cerr << "cannot write " << out_path << "\n";
-    return 1;
-  }
-
-  std::cerr << words.size() << " words written to " << out_path << "\n";
-  for (const auto& [verdict, count] : verdicts) {
-    std::cerr << "  " << VerdictName(verdict) << ": " << count << "\n";
-  }
-  std::map<std::string, std::pair<int, int>> by_head;  // all, nouns
+void Summarise(const Vocabulary& words) {
+  std::map<std::string, int> nouns_by_head;
   std::map<int, int> by_sounds;
   std::map<std::string, int> by_class;
   for (const auto& [key, part_of_speech] : words) {
     const std::u32string reading = wadorimina::reading::ToU32(key.first);
-    auto& head = by_head[wadorimina::reading::ToU8(reading.front())];
-    ++head.first;
-    if (part_of_speech.find("名詞") != std::string::npos) ++head.second;
+    int& nouns = nouns_by_head[wadorimina::reading::ToU8(reading.front())];
+    if (part_of_speech.find("名詞") != std::string::npos) ++nouns;
     ++by_sounds[wadorimina::reading::CountSounds(key.first)];
     ++by_class[part_of_speech];
   }
-  std::cerr << "head kana: words (nouns)\n";
-  for (const auto& [head, counts] : by_head) {
-    std::cerr << "  " << head << " " << counts.first << " (" << counts.second
-              << ")\n";
+  std::cerr << "nouns by head kana:";
+  for (const auto& [head, nouns] : nouns_by_head) {
+    std::cerr << " " << head << nouns;
   }
-  std::cerr << "sounds: words\n";
+  std::cerr << "\nwords by sounds:";
   for (const auto& [sounds, count] : by_sounds) {
-    std::cerr << "  " << sounds << " " << count << "\n";
+    std::cerr << " " << sounds << ":" << count;
   }
-  std::cerr << "品詞: words\n";
+  std::cerr << "\n品詞:";
   for (const auto& [label, count] : by_class) {
-    std::cerr << "  " << label << " " << count << "\n";
+    std::cerr << " " << label << " " << count;
   }
+  std::cerr << "\n";
+}
+
+int Run(const std::map<std::string, std::string>& args) {
+  auto arg = [&](const std::string& name, const std::string& fallback) {
+    const auto it = args.find(name);
+    return it == args.end() ? fallback : it->second;
+  };
+  const std::string data = arg("data", "data");
+  const std::string wordnet = arg("wordnet", "/usr/share/wordnet");
+  const std::string edict = ReadEucJp(arg("edict", "/usr/share/edict/edict"));
+  const KanjiTable kanji = KanjiTable::ParseKanjidic(
+      ReadEucJp(arg("kanjidic", "/usr/share/edict/kanjidic")));
+  const NounCategories categories = NounCategories::Parse(
+      Read(wordnet + "/index.noun"), Read(wordnet + "/data.noun"));
+  const Choices choices = {WordSet::Parse(Read(data + "/exclusions.txt")),
+                           WordSet::Parse(Read(data + "/edict_extra.txt"))};
+  const ChildChoices child_choices = {
+      WordSet::Parse(Read(data + "/child_kept.txt")),
+      WordSet::Parse(Read(data + "/child_left_out.txt"))};
+
+  wadorimina::edict_words::Lexicon lexicon;
+  {
+    std::istringstream all_lines(edict);
+    std::string entry;
+    while (std::getline(all_lines, entry)) {
+      const auto head = wadorimina::edict_words::SplitHead(entry);
+      if (!head) continue;
+      const std::u32string w = wadorimina::reading::ToU32(head->headword);
+      if (w.size() < 2 || !std::all_of(w.begin(), w.end(), [](char32_t c) {
+            return c >= 0x4E00 && c <= 0x9FFF;
+          })) {
+        continue;
+      }
+      lexicon[w].push_back(wadorimina::reading::ToHiragana(
+          wadorimina::reading::ToU32(head->kana)));
+    }
+  }
+
+  Vocabulary all, child;
+  std::map<Verdict, int> verdicts;
+  std::map<ChildVerdict, int> child_verdicts;
+  // Things first, so that the next review starts with the likeliest words.
+  std::map<std::tuple<bool, std::string, std::string>, std::string> unjudged;
+  std::istringstream lines(edict);
+  std::string line;
+  std::getline(lines, line);  // the file's own header entry
+  while (std::getline(lines, line)) {
+    const auto m = MapLine(line, choices);
+    ++verdicts[m.verdict];
+    if (m.verdict != Verdict::kTaken) continue;
+    all.emplace(std::make_pair(m.word.reading, m.word.word),
+                m.word.part_of_speech);
+    const ChildVerdict v = JudgeForChild(m, child_choices);
+    ++child_verdicts[v];
+    if (v == ChildVerdict::kKept) {
+      child.emplace(
+          std::make_pair(m.word.reading,
+                         ChildWriting(m.word.word, m.kana, m.usually_kana,
+                                      kanji, &lexicon)),
+          m.word.part_of_speech);
+    } else if (v == ChildVerdict::kUnjudged) {
+      const std::string category =
+          m.word.part_of_speech.find("名詞") != std::string::npos
+              ? categories.Of(m.gloss)
+              : std::string("-");
+      unjudged[{NounCategories::IsAbstract(category), category,
+                m.word.reading}] = m.word.word + '\t' + m.word.reading + '\t' +
+                                   m.word.part_of_speech + '\t' + category +
+                                   '\t' + m.gloss + '\n';
+    }
+  }
+  int hand_made = 0;
+  for (const auto& row : TsvRows(Read(data + "/child_extra.tsv"))) {
+    if (row.size() < 3) throw Failure{"child_extra.tsv: a line without 品詞"};
+    const std::string writing =
+        ChildWriting(row[0], row[1], false, kanji, &lexicon);
+    if (child.emplace(std::make_pair(row[1], writing), row[2]).second) {
+      ++hand_made;
+    }
+  }
+  for (const auto& [key, part_of_speech] : child) {
+    if (!IsChildWriting(key.second, kanji)) {
+      throw Failure{"not a child's writing: " + key.second};
+    }
+  }
+
+  const std::string licence =
+      "# EDICT is (C) the Electronic Dictionary Research and Development\n"
+      "# Group, used under CC BY-SA 4.0; this file is under the same\n"
+      "# licence.\n";
+  Write(
+      data + "/edict_words.tsv",
+      VocabularyText("# 言葉 <TAB> 読み <TAB> 品詞 <TAB> 季語 (an empty field "
+                     "is Null)\n"
+                     "# Generated by tools/edict_words from the common (P) "
+                     "entries of\n"
+                     "# EDICT (and those of edict_extra.txt), less "
+                     "exclusions.txt.\n" +
+                         licence +
+                         "# Season words are merged in from "
+                         "edict_season_words.tsv.\n",
+                     all));
+  Write(
+      data + "/words.tsv",
+      VocabularyText("# 言葉 <TAB> 読み <TAB> 品詞 <TAB> 季語 (an empty field "
+                     "is Null)\n"
+                     "# Generated by tools/edict_words: the words of "
+                     "edict_words.tsv that\n"
+                     "# child_kept.txt keeps, written with kanji of school "
+                     "grades 1 and 2\n"
+                     "# only, and the hand-made words of child_extra.tsv.\n" +
+                         licence +
+                         "# Season words are merged in from "
+                         "season_words.tsv.\n",
+                     child));
+  Write(data + "/kanji_grades.tsv",
+        "# 漢字 <TAB> school grade, from KANJIDIC (C) the Electronic "
+        "Dictionary\n# Research and Development Group, CC BY-SA 4.0.\n" +
+            kanji.GradeTable());
+  if (const auto it = args.find("review"); it != args.end()) {
+    std::string text =
+        "# 言葉 <TAB> 読み <TAB> 品詞 <TAB> WordNet category <TAB> gloss\n";
+    for (const auto& [key, row] : unjudged) text += row;
+    Write(it->second, text);
+  }
+
+  std::cerr << all.size() << " words in edict_words.tsv\n";
+  for (const auto& [verdict, count] : verdicts) {
+    std::cerr << "  " << VerdictName(verdict) << ": " << count << "\n";
+  }
+  std::cerr << child.size() << " words in words.tsv (" << hand_made
+            << " hand-made)\n";
+  for (const auto& [verdict, count] : child_verdicts) {
+    std::cerr << "  " << ChildVerdictName(verdict) << ": " << count << "\n";
+  }
+  Summarise(child);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::map<std::string, std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const std::size_t eq = a.find('=');
+    if (!a.starts_with("--") || eq == std::string::npos) {
+      std::cerr << "usage: edict_words [--edict=FILE] [--kanjidic=FILE] "
+                   "[--wordnet=DIR] [--data=DIR] [--review=FILE]\n";
+      return 2;
+    }
+    args[a.substr(2, eq - 2)] = a.substr(eq + 1);
+  }
+  try {
+    return Run(args);
+  } catch (const Failure& f) {
+    std::cerr << "edict_words: " << f.what << "\n";
+    return 1;
+  }
 }
