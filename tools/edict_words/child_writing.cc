@@ -197,6 +197,30 @@ class Aligner {
   std::vector<Step> step_;
 };
 
+// Whether a child reads a taught kanji as it stands beside kana: in a
+// reading of two sounds or more (太 たい in 太よう), in a native (kun)
+// reading (切 き in うら切る), or in one in which it is a word by itself;
+// not in a rare one-sound reading (子 す in 椅子).
+bool Readable(const KanjiTable& kanji, char32_t c, std::u32string_view part,
+              const Lexicon* lexicon) {
+  if (lexicon == nullptr || reading::CountSounds(reading::ToU8(part)) >= 2) {
+    return true;
+  }
+  auto among = [&](const std::vector<std::u32string>& readings) {
+    for (const std::u32string& reading : readings) {
+      for (const std::u32string& v : Variants(reading)) {
+        if (v == part) return true;
+      }
+    }
+    return false;
+  };
+  if (const KanjiTable::Kanji* k = kanji.Find(c); k && among(k->native)) {
+    return true;
+  }
+  const auto it = lexicon->find(std::u32string(1, c));
+  return it != lexicon->end() && among(it->second);
+}
+
 }  // namespace
 
 KanjiTable KanjiTable::ParseKanjidic(std::string_view text) {
@@ -225,11 +249,14 @@ KanjiTable KanjiTable::ParseKanjidic(std::string_view text) {
       std::u32string r = reading::ToU32(field);
       std::erase(r, U'-');
       if (r.empty() || !IsKana(r.front())) continue;
+      const bool kun = r.front() >= 0x3041 && r.front() <= 0x3096;
       if (const std::size_t dot = r.find(U'.'); dot != std::u32string::npos) {
         r.erase(dot);
       }
       r = reading::ToHiragana(r);
-      if (!r.empty() && seen.insert(r).second) k.readings.push_back(r);
+      if (r.empty()) continue;
+      if (seen.insert(r).second) k.readings.push_back(r);
+      if (kun) k.native.push_back(r);
     }
     table.kanji_[head.front()] = std::move(k);
   }
@@ -292,9 +319,14 @@ std::string ChildWriting(std::string_view word, std::string_view kana,
         aligner.RunStart(i), aligner.RunEnd(i) - aligner.RunStart(i));
     // A run holding 々 is written in kana whole: 人々 ひとびと.
     const bool repeats = s.kind != Step::kKana && run.find(U'々') != run.npos;
+    auto is_taught = [&](char32_t c) { return IsKana(c) || kanji.IsTaught(c); };
+    // Beside a kanji put in kana, a taught one must be readable alone.
+    const bool mixed = !std::all_of(run.begin(), run.end(), is_taught);
     const bool taught =
-        std::all_of(chars.begin(), chars.end(),
-                    [&](char32_t c) { return IsKana(c) || kanji.IsTaught(c); });
+        std::all_of(chars.begin(), chars.end(), is_taught) &&
+        (s.kind != Step::kKanji || !mixed ||
+         Readable(kanji, chars.front(),
+                  std::u32string_view(r).substr(j, s.reading_len), lexicon));
     if (s.kind == Step::kKana || (taught && !repeats)) {
       out += chars;
     } else {

@@ -16,6 +16,7 @@ class KanjiTable {
   struct Kanji {
     int grade = 0;                         // 1-6 elementary school, 0 other
     std::vector<std::u32string> readings;  // hiragana, okurigana dropped
+    std::vector<std::u32string> native;    // of those, the kun readings
   };
 
   // KANJIDIC's own lines, UTF-8: "車 3c56 U8eca B159 G1 ... シャ くるま {car}".
@@ -32,15 +33,17 @@ class KanjiTable {
 };
 
 // Dictionary words of kanji only with their hiragana readings: the parts a
-// compound is cut into before its kanji are judged (車椅子 is 車 and 椅子).
+// compound is cut into before its kanji are judged (車椅子 is 車 and 椅子),
+// and the readings in which a single kanji is a word (車 くるま).
 using Lexicon = std::map<std::u32string, std::vector<std::u32string>>;
 
 // The writing of a word for children. Only kana, ー and taught kanji are
 // left: the other kanji become the kana of their part of the reading (車椅子
 // くるまいす gives 車いす), and a run of kanji that cannot be matched to the
 // reading kanji by kanji, or that holds 々, is written in kana as a whole.
-// With a lexicon, a run is first cut into its dictionary words, and a word
-// with an untaught kanji is written in kana whole.
+// With a lexicon, a run is first cut into its dictionary words, a word
+// with an untaught kanji is written in kana whole, and a taught kanji stays
+// only in a reading in which it is a word by itself.
 // usually_kana (EDICT's (uk)) gives the kana form at once. The kana put in
 // is katakana when the dictionary's reading is (loanwords such as 燐寸
 // マッチ), hiragana otherwise.
