@@ -253,6 +253,20 @@ std::optional<Head> SplitHead(std::string_view line) {
   return out;
 }
 
+std::vector<std::string> FirstSenseTags(std::string_view glosses) {
+  std::vector<std::string> tags;
+  const std::string_view first = glosses.substr(0, glosses.find('/'));
+  for (std::string_view group : LeadingGroups(first)) {
+    for (std::string_view tag : Split(group, ',')) tags.emplace_back(tag);
+  }
+  return tags;
+}
+
+bool IsLexiconWord(const Head& head) {
+  static constexpr std::string_view kNotWords[] = {"arch", "obs", "obsc"};
+  return !HasAny(FirstSenseTags(head.glosses), kNotWords);
+}
+
 Mapped MapLine(std::string_view line, const Choices& choices) {
   Mapped out;
   const std::optional<Head> head = SplitHead(line);
@@ -275,12 +289,7 @@ Mapped MapLine(std::string_view line, const Choices& choices) {
     return out;
   }
 
-  std::vector<std::string> first_tags;
-  for (std::string_view group : LeadingGroups(senses.front())) {
-    for (std::string_view tag : Split(group, ',')) {
-      first_tags.emplace_back(tag);
-    }
-  }
+  std::vector<std::string> first_tags = FirstSenseTags(glosses);
   std::optional<std::string> part_of_speech;
   for (std::string_view group : LeadingGroups(senses.front())) {
     if (IsKnownPartOfSpeechGroup(group)) {

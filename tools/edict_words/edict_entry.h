@@ -69,6 +69,12 @@ struct Head {
 };
 std::optional<Head> SplitHead(std::string_view line);
 
+// The bracketed tags of the first sense: "(n,vs) (uk) ..." gives n, vs, uk.
+std::vector<std::string> FirstSenseTags(std::string_view glosses);
+
+// Whether an entry is of today's language (子 [す] is an archaic suffix).
+bool IsLexiconWord(const Head& head);
+
 // One line of the dictionary, UTF-8, without its line break.
 Mapped MapLine(std::string_view line, const Choices& choices);
 

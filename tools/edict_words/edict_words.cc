@@ -230,7 +230,7 @@ int Run(const std::map<std::string, std::string>& args) {
     std::string entry;
     while (std::getline(all_lines, entry)) {
       const auto head = wadorimina::edict_words::SplitHead(entry);
-      if (!head) continue;
+      if (!head || !wadorimina::edict_words::IsLexiconWord(*head)) continue;
       const std::u32string w = wadorimina::reading::ToU32(head->headword);
       if (w.empty() || !std::all_of(w.begin(), w.end(), [](char32_t c) {
             return c >= 0x4E00 && c <= 0x9FFF;
