@@ -1,16 +1,21 @@
 // Builds a data file from the plain-text sources in data/:
 //   wadorimina-mkdata DATA_DIR OUT_FILE
-// The file is written beside OUT_FILE and renamed into place, so a failed
-// build never leaves a half-made data file behind.
+// or the word-list file of the larger vocabulary (edict_words.tsv with
+// edict_season_words.tsv), in the format the registration screen reads:
+//   wadorimina-mkdata --word-list DATA_DIR OUT_TXT
+// Either is written beside its name and renamed into place, so a failed
+// build never leaves a half-made file behind.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "registration/word_list.h"
 #include "store/store.h"
 #include "store/word_records.h"
 
@@ -59,26 +64,17 @@ void AddList(Store& store, ListTable table, const fs::path& file) {
   }
 }
 
-void Build(const fs::path& dir, Store& store) {
-  AddList(store, ListTable::kStartScreens, dir / "start_screens.tsv");
-  AddList(store, ListTable::kPartsOfSpeech, dir / "parts_of_speech.tsv");
-  AddList(store, ListTable::kSeasonChoices, dir / "season_choices.tsv");
-  AddList(store, ListTable::kHaikuMethods1, dir / "haiku_methods_1.tsv");
-  AddList(store, ListTable::kHaikuMethods2, dir / "haiku_methods_2.tsv");
-  AddList(store, ListTable::kHaikuMethods3, dir / "haiku_methods_3.tsv");
-  for (const auto& row : ReadTsv(dir / "defaults.tsv")) {
-    if (row.empty()) continue;
-    store.PutDefaultSetting(row[0], Field(row, 1));
-  }
-
-  // A vocabulary word that is also a season word takes its season.
+// The words of a vocabulary file; a word that is also a season word takes
+// its season, and the other season words are added as nouns.
+std::size_t AddWords(Store& store, const fs::path& words_file,
+                     const fs::path& seasons_file) {
   std::map<std::pair<std::string, std::string>, std::string> seasons;
-  for (const auto& row : ReadTsv(dir / "season_words.tsv")) {
+  for (const auto& row : ReadTsv(seasons_file)) {
     if (row.size() < 3) throw Failure{"season word line without a season"};
     seasons[{row[1], row[0]}] = row[2];
   }
   std::size_t words = 0;
-  for (const auto& row : ReadTsv(dir / "words.tsv")) {
+  for (const auto& row : ReadTsv(words_file)) {
     if (row.size() < 2) throw Failure{"word line without a reading"};
     Text season = Field(row, 3);
     if (auto it = seasons.find({row[1], row[0]}); it != seasons.end()) {
@@ -98,45 +94,109 @@ void Build(const fs::path& dir, Store& store) {
                                 std::string("名詞"), season);
     ++words;
   }
+  return words;
+}
+
+void Build(const fs::path& dir, Store& store) {
+  AddList(store, ListTable::kStartScreens, dir / "start_screens.tsv");
+  AddList(store, ListTable::kPartsOfSpeech, dir / "parts_of_speech.tsv");
+  AddList(store, ListTable::kSeasonChoices, dir / "season_choices.tsv");
+  AddList(store, ListTable::kHaikuMethods1, dir / "haiku_methods_1.tsv");
+  AddList(store, ListTable::kHaikuMethods2, dir / "haiku_methods_2.tsv");
+  AddList(store, ListTable::kHaikuMethods3, dir / "haiku_methods_3.tsv");
+  for (const auto& row : ReadTsv(dir / "defaults.tsv")) {
+    if (row.empty()) continue;
+    store.PutDefaultSetting(row[0], Field(row, 1));
+  }
+
+  const std::size_t words =
+      AddWords(store, dir / "words.tsv", dir / "season_words.tsv");
   std::cerr << "wadorimina-mkdata: " << words << " words\n";
+}
+
+void RemoveDataFile(const fs::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    fs::remove(file.string() + suffix);
+  }
+}
+
+// Fills a new data file at tmp inside one transaction.
+void Fill(const fs::path& tmp, const std::function<void(Store&)>& fill,
+          const std::function<void(Store&)>& then = {}) {
+  auto created = Store::Create(tmp.string());
+  if (auto* error = std::get_if<wadorimina::store::OpenError>(&created)) {
+    throw Failure{wadorimina::store::OpenErrorMessage(*error)};
+  }
+  Store& store = *std::get<std::unique_ptr<Store>>(created);
+  std::string failure = "the data file could not be committed";
+  const bool ok = store.Transact([&] {
+    try {
+      fill(store);
+    } catch (const Failure& f) {
+      failure = f.what;
+      throw;
+    }
+  });
+  if (!ok) throw Failure{failure};
+  if (then) then(store);
+}
+
+int BuildDataFile(const fs::path& dir, const fs::path& out) {
+  const fs::path tmp = out.string() + ".tmp";
+  RemoveDataFile(tmp);
+  try {
+    Fill(tmp, [&](Store& store) { Build(dir, store); });
+    fs::rename(tmp, out);
+  } catch (const Failure& f) {
+    std::cerr << "wadorimina-mkdata: " << f.what << "\n";
+    RemoveDataFile(tmp);
+    return 1;
+  }
+  return 0;
+}
+
+// The registration screen's own export writes the file, so that it reads
+// back with 追加読込 as any exported word list does.
+int BuildWordList(const fs::path& dir, const fs::path& out) {
+  const fs::path tmp = out.string() + ".mdb.tmp";
+  RemoveDataFile(tmp);
+  try {
+    std::size_t words = 0;
+    Fill(
+        tmp,
+        [&](Store& store) {
+          words = AddWords(store, dir / "edict_words.tsv",
+                           dir / "edict_season_words.tsv");
+        },
+        [&](Store& store) {
+          const auto result =
+              wadorimina::registration::ExportWordList(store, out.string());
+          if (result.status != wadorimina::registration::ExportStatus::kDone) {
+            throw Failure{
+                wadorimina::registration::ExportMessage(result, out.string())};
+          }
+        });
+    std::cerr << "wadorimina-mkdata: " << words << " words in " << out.string()
+              << "\n";
+  } catch (const Failure& f) {
+    std::cerr << "wadorimina-mkdata: " << f.what << "\n";
+    RemoveDataFile(tmp);
+    return 1;
+  }
+  RemoveDataFile(tmp);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string_view(argv[1]) == "--word-list") {
+    return BuildWordList(argv[2], argv[3]);
+  }
   if (argc != 3) {
-    std::cerr << "usage: wadorimina-mkdata DATA_DIR OUT_FILE\n";
+    std::cerr << "usage: wadorimina-mkdata DATA_DIR OUT_FILE\n"
+                 "       wadorimina-mkdata --word-list DATA_DIR OUT_TXT\n";
     return 2;
   }
-  const fs::path dir = argv[1];
-  const fs::path out = argv[2];
-  const fs::path tmp = out.string() + ".tmp";
-  for (const char* suffix : {"", "-wal", "-shm"}) {
-    fs::remove(tmp.string() + suffix);
-  }
-  try {
-    {
-      auto created = Store::Create(tmp.string());
-      if (auto* error = std::get_if<wadorimina::store::OpenError>(&created)) {
-        throw Failure{wadorimina::store::OpenErrorMessage(*error)};
-      }
-      Store& store = *std::get<std::unique_ptr<Store>>(created);
-      std::string failure = "the data file could not be committed";
-      const bool ok = store.Transact([&] {
-        try {
-          Build(dir, store);
-        } catch (const Failure& f) {
-          failure = f.what;
-          throw;
-        }
-      });
-      if (!ok) throw Failure{failure};
-    }
-    fs::rename(tmp, out);
-  } catch (const Failure& f) {
-    std::cerr << "wadorimina-mkdata: " << f.what << "\n";
-    fs::remove(tmp);
-    return 1;
-  }
-  return 0;
+  return BuildDataFile(argv[1], argv[2]);
 }

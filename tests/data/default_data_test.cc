@@ -1,10 +1,14 @@
 // Checks over the data file that the build assembles from data/: the
 // vocabulary, the season words, the haiku method lists and the defaults
-// must let a first game and a first haiku work out of the box.
+// must let a first game and a first haiku work out of the box, in words and
+// writings a child of six to nine knows; and over the larger word list the
+// build writes beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,6 +18,7 @@
 #include "haiku/season.h"
 #include "reading/kana.h"
 #include "reading/utf8.h"
+#include "registration/word_list.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_data_file.h"
@@ -53,6 +58,27 @@ std::vector<Slot> Slots(const std::u32string& method, int n, int& own) {
   if (a != 0) slots.push_back({a, false});
   if (b != 0) slots.push_back({b, false});
   return slots;
+}
+
+// The kanji of school grades 1 and 2, from the grade table under data/.
+std::set<char32_t> TaughtKanji() {
+  std::ifstream in(WADORIMINA_DATA_DIR "/kanji_grades.tsv");
+  std::set<char32_t> taught;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    const std::string grade = line.substr(tab + 1);
+    if (grade == "1" || grade == "2") {
+      taught.insert(reading::ToU32(line.substr(0, tab)).front());
+    }
+  }
+  return taught;
+}
+
+bool IsKana(char32_t c) {
+  return (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) ||
+         c == U'ー';
 }
 
 class DefaultDataFile : public ::testing::Test {
@@ -261,22 +287,80 @@ TEST_F(DefaultDataFile, WordsFitTheTableAndTheLists) {
           << w.word << " " << *w.season_word;
     }
   });
-  EXPECT_GE(words, 15000);
+  // Fewer words a child knows rather than many an adult knows.
+  EXPECT_GE(words, 4000);
+  EXPECT_LE(words, 8000);
+}
+
+// Children's books write every other kanji in kana: 車いす, りんご.
+TEST_F(DefaultDataFile, WritingsHoldOnlyKanaAndKanjiOfTheFirstTwoGrades) {
+  const std::set<char32_t> taught = TaughtKanji();
+  ASSERT_EQ(taught.size(), 240u) << "80 kanji of grade 1, 160 of grade 2";
+  std::vector<std::string> others;
+  store_->ForEachWord([&](const store::WordRow& w) {
+    for (char32_t c : reading::ToU32(w.word)) {
+      if (!IsKana(c) && taught.count(c) == 0) {
+        others.push_back(w.word + " (" + reading::ToU8(c) + ")");
+        break;
+      }
+    }
+  });
+  EXPECT_TRUE(others.empty())
+      << others.size() << " writings, the first " << others.front();
 }
 
 // The computer player rarely runs out of nouns, whatever kana it must
-// start from.
+// start from, and has plenty for the kana that words start from most.
 TEST_F(DefaultDataFile, EveryHeadKanaStartsEnoughNouns) {
   const std::u32string heads =
       U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"
       U"まみむめもやゆよらりるれろわがぎぐげござじずぜぞだでど"
       U"ばびぶべぼぱぴぷぺぽ";
+  std::vector<std::pair<std::int64_t, std::string>> nouns;
   for (char32_t head : heads) {
     store::ShiritoriFilter filter;
     filter.head = reading::ToU8(head);
     filter.noun_only = true;
-    EXPECT_GE(store_->CountShiritoriWords(filter), 20) << reading::ToU8(head);
+    nouns.emplace_back(store_->CountShiritoriWords(filter), *filter.head);
+    EXPECT_GE(nouns.back().first, 20) << *filter.head;
   }
+  std::sort(nouns.begin(), nouns.end(), std::greater<>());
+  for (std::size_t i = 0; i < 40; ++i) {
+    EXPECT_GE(nouns[i].first, 60) << nouns[i].second;
+  }
+}
+
+// A named season in every segment: enough five- and seven-sound words
+// that the same ones do not come back poem after poem.
+TEST_F(DefaultDataFile, EverySeasonHasWordsOfFiveAndSevenSounds) {
+  for (const auto& season : NamedSeasons()) {
+    EXPECT_GE(store_->CountHaikuWords(HaikuFilter{5, season, false}), 25)
+        << season;
+    EXPECT_GE(store_->CountHaikuWords(HaikuFilter{7, season, false}), 8)
+        << season;
+  }
+}
+
+// The larger vocabulary is one 追加読込 away: the file reads back whole,
+// with its parts of speech and season words, into a child's data file.
+TEST(AdultWordList, AddsItsWordsToADataFile) {
+  auto source = registration::FileByteSource::Open(WADORIMINA_ADULT_WORD_LIST);
+  ASSERT_NE(source, nullptr) << WADORIMINA_ADULT_WORD_LIST;
+  testing::TempDataFile file;
+  file.AddWord("りんご", "りんご", std::string("名詞"));
+  const registration::ImportResult result =
+      registration::ImportWordList(file.store(), *source, false);
+  ASSERT_EQ(result.status, registration::ImportStatus::kDone)
+      << registration::ImportMessage(result, WADORIMINA_ADULT_WORD_LIST);
+  EXPECT_EQ(result.notice, "") << "all four columns are named";
+  EXPECT_GE(result.stored, 20000);
+  EXPECT_TRUE(file.store().FindWord("りんご", "りんご").has_value());
+  const auto apple = file.store().FindWord("りんご", "林檎");
+  ASSERT_TRUE(apple.has_value());
+  EXPECT_EQ(apple->part_of_speech, "名詞");
+  const auto cherry = file.store().FindWord("さくら", "桜");
+  ASSERT_TRUE(cherry.has_value());
+  EXPECT_EQ(cherry->season_word, "春");
 }
 
 }  // namespace

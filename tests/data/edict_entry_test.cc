@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace wadorimina::edict_words {
 namespace {
 
@@ -83,6 +85,69 @@ TEST(MapLine, ExclusionWithReadingSparesOtherReadings) {
   const Mapped m =
       MapLine("惚け [ほうけ] /(n) absent-mindedness/(P)/", TestChoices());
   EXPECT_EQ(m.verdict, Verdict::kTaken);
+}
+
+// The kanji of the lines below, in KANJIDIC's own form.
+KanjiTable TestKanji() {
+  return KanjiTable::ParseKanjidic(
+      "林 4e53 U6797 B75 G1 S8 リン はやし {grove}\n"
+      "檎 5a72 U6a8e B75 S17 キン ゴ ゴン {apple}\n"
+      "消 3e43 U6d88 B85 G3 S10 ショウ き.える け.す {extinguish}\n"
+      "往 317d U5f80 B60 G5 S8 オウ い.く {journey}\n"
+      "診 3f47 U8a3a B149 G8 S12 シン み.る {checkup}\n"
+      "犬 3824 U72ac B94 G1 S4 ケン いぬ {dog}\n");
+}
+
+TEST(ForChild, WritesKeptWordsAsChildrensBooksDo) {
+  const ChildChoices choices = {
+      WordSet::Parse("林檎\tりんご\n消しゴム\tけしごむ\n往診\tおうしん\n"
+                     "犬\tいぬ\n"),
+      WordSet::Parse("犬\tいぬ\n")};
+  const KanjiTable kanji = TestKanji();
+  struct {
+    const char* line;
+    ChildVerdict verdict;
+    const char* word;  // when kept
+  } kCases[] = {
+      // Usually written in kana: the kana, although 林 is taught.
+      {"林檎 [りんご] /(n) (uk) apple (fruit or tree)/(P)/",
+       ChildVerdict::kKept, "りんご"},
+      // 消 is taught in grade 3: its part of the reading instead.
+      {"消しゴム [けしゴム] /(n) eraser/rubber/(P)/", ChildVerdict::kKept,
+       "けしゴム"},
+      // A medical word stays out, even on the list of words kept.
+      {"往診 [おうしん] /(n,vs) (med) doctor's visit to a patient/(P)/",
+       ChildVerdict::kSpecialist, nullptr},
+      {"御座る [ござる] /(v5aru,vi) (arch) (hon) to be/(P)/",
+       ChildVerdict::kOldOrFormal, nullptr},
+      // On both lists: left out wins.
+      {"犬 [いぬ] /(n) dog/(P)/", ChildVerdict::kLeftOut, nullptr},
+      {"猫 [ねこ] /(n) cat/(P)/", ChildVerdict::kUnjudged, nullptr},
+  };
+  for (const auto& c : kCases) {
+    const Mapped m = MapLine(c.line, Choices{});
+    ASSERT_EQ(m.verdict, Verdict::kTaken) << c.line;
+    const ChildEntry entry = ForChild(m, choices, kanji, nullptr);
+    EXPECT_EQ(entry.verdict, c.verdict) << c.line;
+    if (c.word != nullptr) {
+      EXPECT_EQ(entry.word.word, c.word) << c.line;
+      EXPECT_EQ(entry.word.reading, m.word.reading) << c.line;
+      EXPECT_EQ(entry.word.part_of_speech, "名詞") << c.line;
+    }
+  }
+}
+
+TEST(MapLine, KeepsTheFirstSenseForTheChildVocabulary) {
+  const Mapped m = MapLine(
+      "燐寸 [マッチ] /(n) (uk) match/(n) (2) (comp) match (of a search)/(P)/",
+      Choices{});
+  ASSERT_EQ(m.verdict, Verdict::kTaken);
+  EXPECT_EQ(m.kana, "マッチ");
+  EXPECT_EQ(m.word.reading, "まっち");
+  EXPECT_TRUE(m.usually_kana);
+  EXPECT_EQ(m.gloss, "match");
+  // A field tag of a later sense is not the word's field.
+  EXPECT_EQ(std::count(m.tags.begin(), m.tags.end(), "comp"), 0);
 }
 
 TEST(MapPartOfSpeech, StrongTagsWinOverWeakOnes) {

@@ -344,4 +344,16 @@ ChildVerdict JudgeForChild(const Mapped& m, const ChildChoices& choices) {
   return ChildVerdict::kUnjudged;
 }
 
+ChildEntry ForChild(const Mapped& m, const ChildChoices& choices,
+                    const KanjiTable& kanji, const Lexicon* lexicon) {
+  ChildEntry out;
+  out.verdict = JudgeForChild(m, choices);
+  if (out.verdict == ChildVerdict::kKept) {
+    out.word = {
+        ChildWriting(m.word.word, m.kana, m.usually_kana, kanji, lexicon),
+        m.word.reading, m.word.part_of_speech};
+  }
+  return out;
+}
+
 }  // namespace wadorimina::edict_words

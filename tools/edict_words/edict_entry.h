@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "edict_words/child_writing.h"
+
 namespace wadorimina::edict_words {
 
 struct Word {
@@ -97,5 +99,14 @@ struct ChildChoices {
 
 // m must be taken (verdict kTaken).
 ChildVerdict JudgeForChild(const Mapped& m, const ChildChoices& choices);
+
+// A taken entry for the child vocabulary: the verdict, and when kept the
+// word as children's books write it (ChildWriting).
+struct ChildEntry {
+  ChildVerdict verdict = ChildVerdict::kUnjudged;
+  Word word;
+};
+ChildEntry ForChild(const Mapped& m, const ChildChoices& choices,
+                    const KanjiTable& kanji, const Lexicon* lexicon);
 
 }  // namespace wadorimina::edict_words

@@ -42,8 +42,8 @@ using wadorimina::edict_words::ChildChoices;
 using wadorimina::edict_words::ChildVerdict;
 using wadorimina::edict_words::ChildWriting;
 using wadorimina::edict_words::Choices;
+using wadorimina::edict_words::ForChild;
 using wadorimina::edict_words::IsChildWriting;
-using wadorimina::edict_words::JudgeForChild;
 using wadorimina::edict_words::KanjiTable;
 using wadorimina::edict_words::MapLine;
 using wadorimina::edict_words::NounCategories;
@@ -256,14 +256,12 @@ int Run(const std::map<std::string, std::string>& args) {
     if (m.verdict != Verdict::kTaken) continue;
     all.emplace(std::make_pair(m.word.reading, m.word.word),
                 m.word.part_of_speech);
-    const ChildVerdict v = JudgeForChild(m, child_choices);
+    const auto entry = ForChild(m, child_choices, kanji, &lexicon);
+    const ChildVerdict v = entry.verdict;
     ++child_verdicts[v];
     if (v == ChildVerdict::kKept) {
-      child.emplace(
-          std::make_pair(m.word.reading,
-                         ChildWriting(m.word.word, m.kana, m.usually_kana,
-                                      kanji, &lexicon)),
-          m.word.part_of_speech);
+      child.emplace(std::make_pair(entry.word.reading, entry.word.word),
+                    entry.word.part_of_speech);
     } else if (v == ChildVerdict::kUnjudged) {
       const std::string category =
           m.word.part_of_speech.find("名詞") != std::string::npos
