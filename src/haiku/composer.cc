@@ -50,26 +50,28 @@ std::optional<Segment> PickRandomWord(store::Store& store,
                  row->season_word.value_or("")};
 }
 
+MethodParts ParseMethod(const Method& method, int sounds) {
+  MethodParts parts;
+  const std::u32string m = method ? reading::ToU32(*method) : U"";
+  if (method && *method == kOneWord) {
+    parts.a = sounds;
+  } else if (!m.empty() && m.front() == kTilde) {
+    parts.a = sounds - 1;
+    parts.join = reading::ToU8(m.back());
+    parts.after_particle = true;
+  } else if (!m.empty()) {
+    parts.a = DigitValue(m.front());
+    if (m.size() > 1) parts.join = reading::ToU8(m[1]);
+    parts.b = DigitValue(m.back());
+  }
+  return parts;
+}
+
 std::optional<Segment> ComposeSegment(store::Store& store,
                                       shell::Random& random,
                                       const Method& method, int sounds,
                                       const std::string& season_choice) {
-  int a = 0;
-  int b = 0;
-  std::string join;
-  bool after_particle = false;
-  const std::u32string m = method ? reading::ToU32(*method) : U"";
-  if (method && *method == kOneWord) {
-    a = sounds;
-  } else if (!m.empty() && m.front() == kTilde) {
-    a = sounds - 1;
-    join = reading::ToU8(m.back());
-    after_particle = true;
-  } else if (!m.empty()) {
-    a = DigitValue(m.front());
-    if (m.size() > 1) join = reading::ToU8(m[1]);
-    b = DigitValue(m.back());
-  }
+  const auto [a, join, b, after_particle] = ParseMethod(method, sounds);
 
   Segment first;
   if (a != 0) {

@@ -55,6 +55,19 @@ std::optional<Segment> PickRandomWord(store::Store& store,
                                       const std::string& season_choice,
                                       bool after_particle);
 
+// How a method builds a segment of `sounds` sounds: a first word of a
+// sounds (none for 0), the joining text, a second word of b sounds (none for
+// 0). A method "～x" is a word of sounds - 1 sounds that may be followed by
+// a particle, then x; "一語" one word of them all; "AxB" two words of A
+// and B sounds with x between.
+struct MethodParts {
+  int a = 0;
+  std::string join;
+  int b = 0;
+  bool after_particle = false;
+};
+MethodParts ParseMethod(const Method& method, int sounds);
+
 // Builds a segment of `sounds` sounds by the method: first word, joining
 // text, second word. nullopt when a needed word cannot be found.
 std::optional<Segment> ComposeSegment(store::Store& store,

@@ -44,9 +44,7 @@ std::string TailOf(std::string_view reading) {
 }
 
 std::string HeadOf(std::string_view reading) {
-  const std::u32string text = reading::ToU32(reading);
-  if (text.empty()) return "";
-  return reading::ToU8(text[0]);
+  return reading::FirstChar(reading);
 }
 
 }  // namespace wadorimina::shiritori

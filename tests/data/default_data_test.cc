@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "haiku/composer.h"
 #include "haiku/season.h"
 #include "reading/kana.h"
 #include "reading/utf8.h"
@@ -38,25 +39,14 @@ struct Slot {
   bool after_particle;
 };
 
-int DigitValue(char32_t c) { return c >= U'0' && c <= U'9' ? c - U'0' : 0; }
-
 // The words a method asks for in a segment of n sounds, and the sounds of
 // the characters it puts in itself.
-std::vector<Slot> Slots(const std::u32string& method, int n, int& own) {
-  own = 0;
-  if (method == U"一語") return {{n, false}};
-  if (!method.empty() && method[0] == U'～') {
-    own = reading::CountSounds(reading::ToU8(method.substr(1)));
-    return {{n - 1, true}};
-  }
+std::vector<Slot> Slots(const std::string& method, int n, int& own) {
+  const haiku::MethodParts parts = haiku::ParseMethod(method, n);
+  own = parts.join.empty() ? 0 : reading::CountSounds(parts.join);
   std::vector<Slot> slots;
-  const int a = method.empty() ? 0 : DigitValue(method.front());
-  const int b = method.empty() ? 0 : DigitValue(method.back());
-  if (method.size() > 2) {
-    own = reading::CountSounds(reading::ToU8(method.substr(1, 1)));
-  }
-  if (a != 0) slots.push_back({a, false});
-  if (b != 0) slots.push_back({b, false});
+  if (parts.a != 0) slots.push_back({parts.a, parts.after_particle});
+  if (parts.b != 0) slots.push_back({parts.b, parts.after_particle});
   return slots;
 }
 
@@ -131,8 +121,7 @@ class DefaultDataFile : public ::testing::Test {
   static bool Composes(const std::string& method, int segment,
                        const std::string& season) {
     int own = 0;
-    for (const Slot& slot :
-         Slots(reading::ToU32(method), kSegmentSounds[segment - 1], own)) {
+    for (const Slot& slot : Slots(method, kSegmentSounds[segment - 1], own)) {
       if (store_->CountHaikuWords(
               HaikuFilter{slot.sounds, season, slot.after_particle}) == 0) {
         return false;
@@ -159,7 +148,8 @@ TEST_F(DefaultDataFile, EveryMethodListOffersRandomAndConcreteMethods) {
       const std::u32string method = reading::ToU32(m.value_or(""));
       one_word |= method == U"一語";
       particle |= method.size() == 2 && method[0] == U'～';
-      two_words |= method.size() == 3 && DigitValue(method[0]) != 0;
+      const haiku::MethodParts parts = haiku::ParseMethod(m, 5);
+      two_words |= parts.a != 0 && parts.b != 0;
     }
     EXPECT_TRUE(one_word && particle && two_words) << "segment " << segment;
   }
@@ -172,7 +162,7 @@ TEST_F(DefaultDataFile, EveryConcreteMethodFillsItsSegment) {
       const std::string method = m.value_or("");
       int own = 0;
       int sounds = 0;
-      for (const Slot& slot : Slots(reading::ToU32(method), n, own)) {
+      for (const Slot& slot : Slots(method, n, own)) {
         sounds += slot.sounds;
       }
       EXPECT_EQ(sounds + own, n) << "segment " << segment << ": " << method;

@@ -180,6 +180,34 @@ TEST_F(ComposerTest, SeasonWordWithApostropheIsAValueNotSql) {
   EXPECT_EQ(app.db().CountWords(), 3);
 }
 
+TEST(ParseMethodTest, WordsAndJoiningTextOfEachKindOfMethod) {
+  struct {
+    Method method;
+    int sounds;
+    int a;
+    const char* join;
+    int b;
+    bool after_particle;
+  } kCases[] = {
+      {"一語", 7, 7, "", 0, false},
+      {"～の", 5, 4, "の", 0, true},
+      {"～よ", 5, 4, "よ", 0, true},
+      {"3の4", 7, 3, "の", 4, false},
+      {"2と3", 5, 2, "と", 3, false},
+      {"5", 5, 5, "", 5, false},  // one digit is both ends
+      {std::nullopt, 5, 0, "", 0, false},
+      {"", 5, 0, "", 0, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.method.value_or("<Null>"));
+    const MethodParts parts = ParseMethod(c.method, c.sounds);
+    EXPECT_EQ(parts.a, c.a);
+    EXPECT_EQ(parts.join, c.join);
+    EXPECT_EQ(parts.b, c.b);
+    EXPECT_EQ(parts.after_particle, c.after_particle);
+  }
+}
+
 TEST(EndsWithParticleTest, Cases) {
   const struct {
     Method method;
