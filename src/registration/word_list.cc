@@ -344,6 +344,8 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
   const bool committed = store.Transact([&] {
     if (clear_first && !store.DeleteAllWords()) {
       stop(ImportStatus::kStoreFailed);
+      result.line = 0;
+      result.failure = store.last_failure();
       throw Abort{};
     }
     while (!reader.AtEnd()) {
@@ -395,13 +397,19 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
       if (written != store::WriteResult::kAdded &&
           written != store::WriteResult::kChanged) {
         stop(ImportStatus::kStoreFailed);
+        // Taken now: the rollback that follows has a result of its own.
+        result.failure = store.last_failure();
         throw Abort{};
       }
       ++result.stored;
     }
   });
   if (!committed) {
-    if (result.status == ImportStatus::kDone) stop(ImportStatus::kStoreFailed);
+    if (result.status == ImportStatus::kDone) {
+      stop(ImportStatus::kStoreFailed);
+      result.line = 0;
+      result.failure = store.last_failure();
+    }
     result.stored = 0;
   }
   return result;
@@ -512,7 +520,9 @@ std::string ImportFailureReason(const ImportResult& result,
                "」は前の行にもあります";
       break;
     case ImportStatus::kStoreFailed:
-      reason = line + "の言葉を登録できませんでした";
+      reason = (result.line > 0 ? line + "の言葉を登録できませんでした。"
+                                : "言葉の表に書込めませんでした。") +
+               store::FailureReason(result.failure);
       break;
   }
   return reason;

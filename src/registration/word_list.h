@@ -178,6 +178,9 @@ struct ImportResult {
   int stored = 0;
   int skipped = 0;       // lines without a reading or a word, empty ones too
   bool in_utf8 = false;  // the line it stopped at looks like UTF-8
+  // Why the store refused, for kStoreFailed; line is 0 when no one line was
+  // to blame (emptying the table, or the commit).
+  store::Failure failure;
 };
 
 // Reads a word list into the word table; clear_first empties it first.

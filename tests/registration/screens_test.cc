@@ -22,6 +22,7 @@
 #include "registration/word_list.h"
 #include "shell/scripted_services.h"
 #include "store/word_records.h"
+#include "support/faults.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::registration {
@@ -449,6 +450,35 @@ TEST_F(TorokuScreenTest, ANonRegularFileForImportIsRefusedAndChangesNothing) {
   Decide("ねこ", "猫");
   Click("cmdOK");
   EXPECT_TRUE(db().FindWord("ねこ", "猫"));
+}
+
+// The disk fills up halfway through a clear-read: the message names the
+// disk, the table is as it was before the read, and the screen goes on.
+TEST_F(TorokuScreenTest, AFullDiskDuringAnImportSaysSoAndChangesNothing) {
+  AddWord("犬", "いぬ", "名詞");
+  const std::string list = (dir.path() / "PALOWORD.TXT").string();
+  {
+    std::ofstream out(list, std::ios::binary);
+    out << Utf8ToCp932("読み,言葉\r\n").value();
+    for (int i = 0; i < 3000; ++i) {
+      out << Utf8ToCp932("ごい" + std::to_string(i) + ",語彙\r\n").value();
+    }
+  }
+  const std::string before = testing::TableDump(file.path());
+  testing::FillTheDisk(db().database());
+  services.open_answers = {list};
+  Click("cmdRead");
+  const std::string message = services.Texts().back();
+  EXPECT_EQ(message.rfind("読込みに失敗しました\r", 0), 0u) << message;
+  const std::string reason =
+      "行目の言葉を登録できませんでした。ディスクがいっぱいです。"
+      "\r言葉の表は読込みの前のままです";
+  EXPECT_EQ(message.substr(message.size() - reason.size()), reason) << message;
+  EXPECT_EQ(testing::TableDump(file.path()), before);
+  EXPECT_EQ(services.busy_depth, 0);
+  // The screen is still in use.
+  Decide("いぬ", "犬");
+  EXPECT_EQ(Text("lblShubetsu"), "更新削除");
 }
 
 }  // namespace
