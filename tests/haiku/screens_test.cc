@@ -16,6 +16,7 @@
 #include "shell/scripted_services.h"
 #include "store/settings.h"
 #include "store/word_records.h"
+#include "support/screen_harness.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::haiku {
@@ -57,39 +58,16 @@ class HaikuScreensTest : public ::testing::Test {
     file.AddWord("かまきり", "かまきり", std::nullopt, "秋");
     file.AddWord("秋祭り", "あきまつり", "名詞", "秋");
 
-    app.data.DataFilePath = file.path();
-    app.data.DataFile = file.Reopen();
-    app.services = &services;
+    bench.UseDataFile(file.Reopen(), file.path());
     store::LoadSettings(app.db(), app.settings);
-    runtime = std::make_unique<shell::ScreenRuntime>(app);
-    runtime->Register(kMenuForm, [](shell::AppContext& a) {
-      auto* menu = new Screen(a, kMenuForm, "ワドリミナ　（メニュー）");
-      menu->resize(200, 100);
-      return menu;
-    });
-    runtime->Register(kHaikuForm,
-                      [](shell::AppContext& a) { return new HaikuScreen(a); });
-    runtime->Register(kHaikuRuleForm, [](shell::AppContext& a) {
-      return new HaikuRuleScreen(a);
-    });
+    RegisterScreens(*runtime);
     runtime->Show(kMenuForm);
   }
-  ~HaikuScreensTest() override { runtime.reset(); }
 
-  // What a menu button does: show the screen, then hide the menu.
-  Screen* OpenFromMenu(const char* form) {
-    runtime->Show(form);
-    runtime->Hide(kMenuForm);
-    return runtime->Find(form);
-  }
+  Screen* OpenFromMenu(const char* form) { return bench.OpenFromMenu(form); }
   template <class T>
   T* Child(const char* form, const char* name) {
-    Screen* screen = runtime->Find(form);
-    EXPECT_TRUE(screen) << form;
-    T* child =
-        screen ? screen->findChild<T*>(QString::fromUtf8(name)) : nullptr;
-    EXPECT_TRUE(child) << name;
-    return child;
+    return bench.Control<T>(form, name);
   }
   std::string Text(const char* form, const char* label) {
     return Child<QLabel>(form, label)->text().toStdString();
@@ -111,9 +89,10 @@ class HaikuScreensTest : public ::testing::Test {
   }
 
   testing::TempDataFile file;
-  shell::ScriptedServices services;
-  shell::AppContext app;
-  std::unique_ptr<shell::ScreenRuntime> runtime;
+  testing::ScreenBench bench;
+  shell::ScriptedServices& services = bench.services;
+  shell::AppContext& app = bench.app;
+  std::unique_ptr<shell::ScreenRuntime>& runtime = bench.runtime;
 };
 
 TEST_F(HaikuScreensTest, GreetsOnFirstActivationInFixedPitchColumns) {

@@ -23,6 +23,7 @@
 #include "shell/scripted_services.h"
 #include "store/word_records.h"
 #include "support/faults.h"
+#include "support/screen_harness.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::registration {
@@ -48,15 +49,7 @@ class TorokuScreenTest : public ::testing::Test {
     for (const char* k : {"(無視)", "(なし)", "春", "夏", "秋", "冬"}) {
       s.AddListRow(ListTable::kSeasonChoices, k, order++);
     }
-    app.data.DataFilePath = file.path();
-    app.data.DataFile = file.Reopen();
-    app.services = &services;
-    runtime = std::make_unique<shell::ScreenRuntime>(app);
-    runtime->Register("frmMenu", [](shell::AppContext& a) {
-      auto* menu = new Screen(a, "frmMenu", "ワドリミナ　（メニュー）");
-      menu->resize(200, 100);
-      return menu;
-    });
+    bench.UseDataFile(file.Reopen(), file.path());
     RegisterScreens(*runtime);
     runtime->Load(kTorokuForm);
     runtime->Load(kSameWordForm);
@@ -64,7 +57,6 @@ class TorokuScreenTest : public ::testing::Test {
     runtime->Show(kTorokuForm);
     runtime->Hide("frmMenu");
   }
-  ~TorokuScreenTest() override { runtime.reset(); }
 
   store::Store& db() { return app.db(); }
   void AddWord(const char* word, const char* reading,
@@ -74,12 +66,7 @@ class TorokuScreenTest : public ::testing::Test {
   }
   template <class T>
   T* Child(const char* name, const char* form = kTorokuForm) {
-    Screen* screen = runtime->Find(form);
-    EXPECT_TRUE(screen) << form;
-    T* child =
-        screen ? screen->findChild<T*>(QString::fromUtf8(name)) : nullptr;
-    EXPECT_TRUE(child) << name;
-    return child;
+    return bench.Control<T>(form, name);
   }
   QLineEdit* Box(const char* name) { return Child<QLineEdit>(name); }
   std::string Text(const char* name) {
@@ -131,9 +118,10 @@ class TorokuScreenTest : public ::testing::Test {
 
   testing::TempDataFile file;
   testing::TempDir dir;
-  shell::ScriptedServices services;
-  shell::AppContext app;
-  std::unique_ptr<shell::ScreenRuntime> runtime;
+  testing::ScreenBench bench;
+  shell::ScriptedServices& services = bench.services;
+  shell::AppContext& app = bench.app;
+  std::unique_ptr<shell::ScreenRuntime>& runtime = bench.runtime;
 };
 
 TEST_F(TorokuScreenTest, LoadsInTheEntryStateWithItsLists) {

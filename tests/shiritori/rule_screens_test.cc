@@ -22,6 +22,7 @@
 #include "shell/scripted_services.h"
 #include "shiritori/shiri_screen.h"
 #include "store/settings.h"
+#include "support/screen_harness.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::shiritori {
@@ -37,13 +38,7 @@ bool WaitFor(const std::function<bool()>& done) {
   return true;
 }
 
-class PlainScreen : public shell::Screen {
- public:
-  PlainScreen(shell::AppContext& app, const QString& name)
-      : Screen(app, name, "ワドリミナ　（" + name + "）") {
-    resize(200, 100);
-  }
-};
+using PlainScreen = testing::StubScreen;
 
 // The real shiritori screen, counting the rule screen's calls.
 class CountingShiriScreen : public ShiriScreen {

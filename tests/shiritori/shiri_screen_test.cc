@@ -20,13 +20,7 @@
 namespace wadorimina::shiritori {
 namespace {
 
-class PlainScreen : public shell::Screen {
- public:
-  PlainScreen(shell::AppContext& app, const QString& name)
-      : Screen(app, name, "ワドリミナ　（" + name + "）") {
-    resize(200, 100);
-  }
-};
+using PlainScreen = testing::StubScreen;
 
 class ShiriScreenTest : public ::testing::Test {
  protected:

@@ -49,30 +49,39 @@ class StubScreen : public shell::Screen {
       : Screen(app, form_name, caption) {
     resize(200, 100);
   }
+  // Captioned "ワドリミナ　（form_name）".
+  StubScreen(shell::AppContext& app, const QString& form_name)
+      : StubScreen(app, form_name, "ワドリミナ　（" + form_name + "）") {}
 };
 
-// A runtime with scripted services on an open data file, a stub menu
-// registered and showing. The subsystem's screens are registered by the test.
+// A runtime with scripted services and a stub menu registered. The test
+// hands it the data file and registers the subsystem's screens.
 struct ScreenBench {
-  // The data file must stay open for the bench's life.
-  explicit ScreenBench(std::unique_ptr<store::Store> data_file,
-                       const std::string& path) {
-    app.data.DataFilePath = path;
-    app.data.DataFile = std::move(data_file);
+  ScreenBench() {
     app.services = &services;
     runtime = std::make_unique<shell::ScreenRuntime>(app);
     runtime->Register(shell::kMenuForm, [](shell::AppContext& a) {
       return new StubScreen(a, shell::kMenuForm, "ワドリミナ　（メニュー）");
     });
-    runtime->Show(shell::kMenuForm);
   }
   ~ScreenBench() { runtime.reset(); }
+
+  void UseDataFile(std::unique_ptr<store::Store> data_file,
+                   const std::string& path) {
+    app.data.DataFilePath = path;
+    app.data.DataFile = std::move(data_file);
+  }
 
   // What a menu button does: show the screen, then hide the menu.
   shell::Screen* OpenFromMenu(const char* form) {
     runtime->Show(form);
     runtime->Hide(shell::kMenuForm);
     return runtime->Find(form);
+  }
+  // The control of that name on the loaded screen form.
+  template <class T = QWidget>
+  T* Control(const char* form, const char* name) {
+    return Child<T>(runtime->Find(form), name);
   }
 
   shell::ScriptedServices services;
