@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,6 +18,7 @@
 #include "options/data_file_change.h"
 #include "shell/frm_start.h"
 #include "shell/kit.h"
+#include "shell/menu_pictures.h"
 #include "shell/services.h"
 #include "shell/store_failures.h"
 #include "store/settings.h"
@@ -47,36 +47,6 @@ QLineEdit* NewNameBox(QWidget* parent, const char* name, QLabel* caption) {
   QLineEdit* box = shell::NewBox(parent, name, caption);
   box->setFixedWidth(kNameBoxWidth);
   return box;
-}
-
-// The picture of the button without caption: an open folder.
-QPixmap FolderPicture() {
-  constexpr int kW = 22, kH = 18;
-  QPixmap pixmap(kW * 2, kH * 2);
-  pixmap.setDevicePixelRatio(2.0);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(0xB8, 0x6A, 0x1E), 1.2));
-  QPainterPath back;
-  back.moveTo(1.5, 3);
-  back.lineTo(8, 3);
-  back.lineTo(10, 5);
-  back.lineTo(19, 5);
-  back.lineTo(19, 16);
-  back.lineTo(1.5, 16);
-  back.closeSubpath();
-  p.setBrush(QColor(0xF3, 0xC2, 0x7E));
-  p.drawPath(back);
-  QPainterPath front;
-  front.moveTo(1.5, 16);
-  front.lineTo(5, 8);
-  front.lineTo(21, 8);
-  front.lineTo(18, 16);
-  front.closeSubpath();
-  p.setBrush(QColor(0xFF, 0xB3, 0x47));
-  p.drawPath(front);
-  return pixmap;
 }
 
 // Shows a long path shortened in the middle; text() and the tool tip keep
@@ -128,8 +98,8 @@ OptionScreen::OptionScreen(shell::AppContext& app)
                            .arg(shell::Css(shell::kSheetEdge)));
 
   lblSelect = NewLabel(this, "lblSelect", Q("データファイル変更"));
-  cmdSelect = shell::NewPictureButton(this, "cmdSelect", QIcon(FolderPicture()),
-                                      lblSelect);
+  cmdSelect = shell::NewPictureButton(this, "cmdSelect",
+                                      QIcon(shell::FolderPicture()), lblSelect);
   cmdSelect->setIconSize(QSize(22, 18));
   cmdSelect->setFixedSize(40, 30);
   cmdSelect->setStyleSheet(QStringLiteral("padding: 2px; min-height: 0px;"));

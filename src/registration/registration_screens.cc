@@ -135,11 +135,9 @@ void SameWordScreen::SetRows(const std::vector<store::WordRow>& rows) {
 }
 
 void SameWordScreen::OnLoad() {
-  ensurePolished();
-  if (layout()) layout()->activate();
-  QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+  const std::optional<QRect> where = ScreenArea();
   if (!where) return;
-  const QRect area = where->geometry();
+  const QRect area = *where;
   // Right of the centred main screens (the registration screen is as wide
   // as the shiritori screen).
   QSize main = size();

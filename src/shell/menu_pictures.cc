@@ -286,4 +286,33 @@ QPixmap SplashPicture(int size) {
   return pixmap;
 }
 
+QPixmap FolderPicture() {
+  constexpr int kW = 22, kH = 18;
+  QPixmap pixmap(kW * 2, kH * 2);
+  pixmap.setDevicePixelRatio(2.0);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0xB8, 0x6A, 0x1E), 1.2));
+  QPainterPath back;
+  back.moveTo(1.5, 3);
+  back.lineTo(8, 3);
+  back.lineTo(10, 5);
+  back.lineTo(19, 5);
+  back.lineTo(19, 16);
+  back.lineTo(1.5, 16);
+  back.closeSubpath();
+  p.setBrush(QColor(0xF3, 0xC2, 0x7E));
+  p.drawPath(back);
+  QPainterPath front;
+  front.moveTo(1.5, 16);
+  front.lineTo(5, 8);
+  front.lineTo(21, 8);
+  front.lineTo(18, 16);
+  front.closeSubpath();
+  p.setBrush(QColor(0xFF, 0xB3, 0x47));
+  p.drawPath(front);
+  return pixmap;
+}
+
 }  // namespace wadorimina::shell

@@ -1,4 +1,5 @@
-// The pictures of the six menu buttons, painted for this program.
+// The pictures of the program, painted for it: the six menu buttons, the
+// splash screen's face and the options screen's folder.
 #pragma once
 
 #include <QColor>
@@ -21,5 +22,8 @@ QPen PictureOutline(double width = 1.6);
 
 // The splash screen's friendly face.
 QPixmap SplashPicture(int size);
+
+// An open folder, 22 x 18, for the options screen's button without caption.
+QPixmap FolderPicture();
 
 }  // namespace wadorimina::shell

@@ -155,14 +155,19 @@ Screen::~Screen() {
   if (app_.screens && app_.screens->impl_) app_.screens->impl_->Forget(this);
 }
 
-void Screen::CentreOnScreen() {
+std::optional<QRect> Screen::ScreenArea() {
   ensurePolished();
   if (layout()) layout()->activate();
   QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!where) return;
-  const QRect area = where->geometry();
-  move(area.left() + (area.width() - width()) / 2,
-       area.top() + (area.height() - height()) / 2);
+  if (!where) return std::nullopt;
+  return where->geometry();
+}
+
+void Screen::CentreOnScreen() {
+  const std::optional<QRect> area = ScreenArea();
+  if (!area) return;
+  move(area->left() + (area->width() - width()) / 2,
+       area->top() + (area->height() - height()) / 2);
 }
 
 void Screen::ShowMenuAgain(std::initializer_list<const char*> hide_first,

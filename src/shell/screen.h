@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "shell/app_context.h"
@@ -31,6 +33,9 @@ class Screen : public QWidget {
 
   // Places the window in the middle of the screen.
   void CentreOnScreen();
+  // The geometry of the screen the window is on, once the window has its
+  // final size; nullopt without a screen.
+  std::optional<QRect> ScreenArea();
 
  protected:
   friend class ScreenRuntime;
