@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "reading/utf8.h"
+
 namespace wadorimina::edict_words {
 namespace {
 
@@ -148,6 +150,24 @@ TEST(MapLine, KeepsTheFirstSenseForTheChildVocabulary) {
   EXPECT_EQ(m.gloss, "match");
   // A field tag of a later sense is not the word's field.
   EXPECT_EQ(std::count(m.tags.begin(), m.tags.end(), "comp"), 0);
+}
+
+TEST(BuildLexicon, KanjiWordsOfTodaysLanguage) {
+  const Lexicon lexicon = BuildLexicon(
+      "　？？？ /EDICT header/\n"
+      "椅子 [いす] /(n) chair/(P)/\n"
+      "車 [くるま] /(n) car/(P)/\n"
+      "車 [しゃ] /(n,n-suf) car/vehicle/\n"
+      "子 [す] /(suf) (arch) (hon) suffix used after a name/\n"
+      "消しゴム [けしゴム] /(n) eraser/(P)/\n");
+  auto readings = [&](const char* word) {
+    const auto it = lexicon.find(reading::ToU32(word));
+    return it == lexicon.end() ? std::vector<std::u32string>{} : it->second;
+  };
+  EXPECT_EQ(readings("椅子"), std::vector<std::u32string>{U"いす"});
+  EXPECT_EQ(readings("車"), (std::vector<std::u32string>{U"くるま", U"しゃ"}));
+  EXPECT_TRUE(readings("子").empty()) << "archaic";
+  EXPECT_TRUE(readings("消しゴム").empty()) << "not kanji only";
 }
 
 TEST(MapPartOfSpeech, StrongTagsWinOverWeakOnes) {

@@ -267,6 +267,22 @@ bool IsLexiconWord(const Head& head) {
   return !HasAny(FirstSenseTags(head.glosses), kNotWords);
 }
 
+Lexicon BuildLexicon(std::string_view dictionary) {
+  Lexicon lexicon;
+  for (std::string_view line : Split(dictionary, '\n')) {
+    const std::optional<Head> head = SplitHead(Trim(line));
+    if (!head || !IsLexiconWord(*head)) continue;
+    const std::u32string word = reading::ToU32(head->headword);
+    if (word.empty() || !std::all_of(word.begin(), word.end(), [](char32_t c) {
+          return c >= 0x4E00 && c <= 0x9FFF;
+        })) {
+      continue;
+    }
+    lexicon[word].push_back(reading::ToHiragana(reading::ToU32(head->kana)));
+  }
+  return lexicon;
+}
+
 Mapped MapLine(std::string_view line, const Choices& choices) {
   Mapped out;
   const std::optional<Head> head = SplitHead(line);

@@ -77,6 +77,10 @@ std::vector<std::string> FirstSenseTags(std::string_view glosses);
 // Whether an entry is of today's language (子 [す] is an archaic suffix).
 bool IsLexiconWord(const Head& head);
 
+// The kanji-only words of today's language in a whole dictionary (UTF-8),
+// with their readings: the lexicon that ChildWriting cuts compounds by.
+Lexicon BuildLexicon(std::string_view dictionary);
+
 // One line of the dictionary, UTF-8, without its line break.
 Mapped MapLine(std::string_view line, const Choices& choices);
 

@@ -224,29 +224,15 @@ int Run(const std::map<std::string, std::string>& args) {
       WordSet::Parse(Read(data + "/child_kept.txt")),
       WordSet::Parse(Read(data + "/child_left_out.txt"))};
 
-  wadorimina::edict_words::Lexicon lexicon;
-  {
-    std::istringstream all_lines(edict);
-    std::string entry;
-    while (std::getline(all_lines, entry)) {
-      const auto head = wadorimina::edict_words::SplitHead(entry);
-      if (!head || !wadorimina::edict_words::IsLexiconWord(*head)) continue;
-      const std::u32string w = wadorimina::reading::ToU32(head->headword);
-      if (w.empty() || !std::all_of(w.begin(), w.end(), [](char32_t c) {
-            return c >= 0x4E00 && c <= 0x9FFF;
-          })) {
-        continue;
-      }
-      lexicon[w].push_back(wadorimina::reading::ToHiragana(
-          wadorimina::reading::ToU32(head->kana)));
-    }
-  }
+  const wadorimina::edict_words::Lexicon lexicon =
+      wadorimina::edict_words::BuildLexicon(edict);
 
   Vocabulary all, child;
   std::map<Verdict, int> verdicts;
   std::map<ChildVerdict, int> child_verdicts;
   // Things first, so that the next review starts with the likeliest words.
-  std::map<std::tuple<bool, std::string, std::string>, std::string> unjudged;
+  std::map<std::tuple<bool, std::string, std::string, std::string>, std::string>
+      unjudged;
   std::istringstream lines(edict);
   std::string line;
   std::getline(lines, line);  // the file's own header entry
@@ -267,10 +253,10 @@ int Run(const std::map<std::string, std::string>& args) {
           m.word.part_of_speech.find("名詞") != std::string::npos
               ? categories.Of(m.gloss)
               : std::string("-");
-      unjudged[{NounCategories::IsAbstract(category), category,
-                m.word.reading}] = m.word.word + '\t' + m.word.reading + '\t' +
-                                   m.word.part_of_speech + '\t' + category +
-                                   '\t' + m.gloss + '\n';
+      unjudged[{NounCategories::IsAbstract(category), category, m.word.reading,
+                m.word.word}] = m.word.word + '\t' + m.word.reading + '\t' +
+                                m.word.part_of_speech + '\t' + category + '\t' +
+                                m.gloss + '\n';
     }
   }
   int hand_made = 0;
