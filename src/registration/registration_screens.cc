@@ -35,11 +35,7 @@ namespace {
 constexpr int kButtonWidth = 96;
 
 QComboBox* NewEntryList(QWidget* parent, const char* name, QLabel* caption) {
-  QComboBox* list = shell::NewList(parent, name, caption);
-  // A value typed here is stored as shown; a stored value that is not in
-  // the list can still be shown.
-  list->setEditable(true);
-  list->setInsertPolicy(QComboBox::NoInsert);
+  QComboBox* list = shell::NewList(parent, name, caption, true);
   list->setMinimumWidth(150);
   return list;
 }

@@ -69,11 +69,20 @@ QLineEdit* NewBox(QWidget* parent, const QString& name, QLabel* caption) {
   return box;
 }
 
-QComboBox* NewList(QWidget* parent, const QString& name, QLabel* caption) {
+QComboBox* NewList(QWidget* parent, const QString& name, QLabel* caption,
+                   bool editable) {
   auto* list = new QComboBox(parent);
   list->setObjectName(name);
   list->setFont(LabelFont());
-  if (caption) NameBy(caption, list);
+  if (editable) {
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+  }
+  if (caption) {
+    NameBy(caption, list);
+    // The focus sits in the list's own text box, which a reader announces.
+    if (editable) list->lineEdit()->setAccessibleName(caption->text());
+  }
   return list;
 }
 

@@ -53,7 +53,10 @@ QPushButton* NewPictureButton(QWidget* parent, const QString& name,
 // Text box, list and check box, each named by its caption label (may be
 // nullptr, then NameBy gives it its caption later).
 QLineEdit* NewBox(QWidget* parent, const QString& name, QLabel* caption);
-QComboBox* NewList(QWidget* parent, const QString& name, QLabel* caption);
+// An editable list stores a typed value as shown and can show a stored value
+// that none of its rows is.
+QComboBox* NewList(QWidget* parent, const QString& name, QLabel* caption,
+                   bool editable = false);
 QCheckBox* NewCheck(QWidget* parent, const QString& name, QLabel* caption);
 
 // The caption label names the input: a screen reader announces the label's

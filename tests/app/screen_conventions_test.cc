@@ -203,6 +203,11 @@ TEST_F(ScreenConventionsTest, EveryInputIsNamedForAScreenReader) {
       }
       if (label.isEmpty()) label = w->accessibleName();
       EXPECT_FALSE(label.isEmpty());
+      // Typing goes into an editable list's own box: it is named too.
+      if (auto* list = qobject_cast<QComboBox*>(w);
+          list && list->isEditable()) {
+        EXPECT_EQ(list->lineEdit()->accessibleName(), label);
+      }
     }
   }
 }
