@@ -160,7 +160,8 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   txtYourName->installEventFilter(this);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
-  connect(cmdSelect, &QPushButton::clicked, this, [this] { ChangeDataFile(); });
+  connect(cmdSelect, &QPushButton::clicked, this,
+          [this] { cmdSelect_Click(); });
   SetLeaveButton(cmdEnd);
 
   shell::ApplyScreenLook(this);
@@ -261,7 +262,7 @@ void OptionScreen::cmdEnd_Click() {
   hide();
 }
 
-void OptionScreen::ChangeDataFile() {
+void OptionScreen::cmdSelect_Click() {
   shell::FileDialogRequest request;
   request.title = kDataFileDialogTitle;
   request.initial_name = kInitialFileName;

@@ -35,11 +35,6 @@ class OptionScreen : public shell::Screen, private DataFileChangeView {
  public:
   explicit OptionScreen(shell::AppContext& app);
 
-  // When box is empty: it receives name, takes the focus with its whole
-  // text selected, and the result is true. Only "" counts as empty.
-  bool RefillIfEmpty(QLineEdit* box, const std::string& name);
-  void ReturnToMenu();
-  void ChangeDataFile();
   // The first run of a data file: the note that a new start screen counts
   // from the next start, shown with the screen.
   void ShowForFirstRun();
@@ -51,6 +46,11 @@ class OptionScreen : public shell::Screen, private DataFileChangeView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // When box is empty: it receives name, takes the focus with its whole
+  // text selected, and the result is true. Only "" counts as empty.
+  bool RefillIfEmpty(QLineEdit* box, const std::string& name);
+  void ReturnToMenu();
+  void cmdSelect_Click();
   void ReadStartScreens();
   void ShowStartForm(const std::string& name);
 

@@ -141,9 +141,7 @@ class OptionScreenTest : public ::testing::Test {
   }
   template <class T>
   T* Child(const char* name) {
-    T* child = Screen()->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_TRUE(child) << name;
-    return child;
+    return testing::Child<T>(Screen(), name);
   }
   QLineEdit* Box(const char* name) { return Child<QLineEdit>(name); }
   std::string TextOf(const char* box) { return Box(box)->text().toStdString(); }

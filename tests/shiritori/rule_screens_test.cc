@@ -111,9 +111,7 @@ class RuleScreensTest : public ::testing::Test {
   }
   template <class T>
   T* Control(shell::Screen* screen, const char* name) {
-    T* control = screen->findChild<T*>(name);
-    EXPECT_TRUE(control) << name;
-    return control;
+    return testing::Child<T>(screen, name);
   }
   QLineEdit* Box(const char* name) { return Control<QLineEdit>(Rule(), name); }
   QCheckBox* Check(const char* name) {
