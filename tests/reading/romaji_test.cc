@@ -92,7 +92,7 @@ TEST(FromRomaji, RomajiBecomesHiraganaAndAnythingElseStaysAsTyped) {
     const char* input;
     const char* expected;
   } kCases[] = {
-      {"neko", "ねこ"},    {"ネコ", "ネコ"},  {"ｺｰﾋｰ", "ｺｰﾋｰ"},
+      {"neko", "ねこ"},   {"ネコ", "ネコ"},         {"ｺｰﾋｰ", "ｺｰﾋｰ"},
       {"ne ko", "ne ko"}, {"nekoねこ", "nekoねこ"}, {"", ""},
   };
   for (const auto& c : kCases) {

@@ -10,18 +10,34 @@ TEST(TailOfTest, GivesTheCharacterTheNextWordBeginsWith) {
     const char* reading;
     const char* tail;
   } cases[] = {
-      {"ぎたー", "た"},   // the long mark gives the character before it
-      {"こーひｰ", "ひ"},  // half-width mark too
-      {"いしゃ", "や"},   // a final small kana grows
-      {"らっこ", "こ"},   // a small kana inside does not matter
-      {"きっ", "つ"},    {"あぁ", "あ"}, {"いぃ", "い"},     {"うぅ", "う"},
-      {"えぇ", "え"},    {"おぉ", "お"}, {"きゅ", "ゆ"},     {"きょ", "よ"},
-      {"き", "き"},  // one character is its own tail
-      {"ー", "ー"},      {"ゃ", "ゃ"},   {"しゃー", "ゃ"},  // the mark keeps a
-                                                            // small kana small
-      {"ちぇー", "ぇ"},  {"ぱん", "ん"}, {"ガッキャ", "ャ"},  // katakana is
-                                                              // left alone
-      {"う゛", "゛"},    {"'", "'"},     {"", ""},
+      // The long mark gives the character before it, the half-width one too.
+      {"ぎたー", "た"},
+      {"こーひｰ", "ひ"},
+      // A final small kana grows; one inside does not matter.
+      {"いしゃ", "や"},
+      {"らっこ", "こ"},
+      {"きっ", "つ"},
+      {"あぁ", "あ"},
+      {"いぃ", "い"},
+      {"うぅ", "う"},
+      {"えぇ", "え"},
+      {"おぉ", "お"},
+      {"きゅ", "ゆ"},
+      {"きょ", "よ"},
+      // One character is its own tail.
+      {"き", "き"},
+      {"ー", "ー"},
+      {"ゃ", "ゃ"},
+      // The mark keeps a small kana small.
+      {"しゃー", "ゃ"},
+      {"ちぇー", "ぇ"},
+      // ん is a tail like any other; judging it is not TailOf's part.
+      {"ぱん", "ん"},
+      // Katakana is left alone.
+      {"ガッキャ", "ャ"},
+      {"う゛", "゛"},
+      {"'", "'"},
+      {"", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TailOf(c.reading), c.tail) << c.reading;

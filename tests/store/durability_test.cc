@@ -1,11 +1,11 @@
 // A word once stored survives the program being killed mid-write, and the
 // file is left whole.
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <string>
 
 #include "store/store.h"
@@ -51,7 +51,8 @@ TEST(Durability, KilledWriterLosesNoAcknowledgedWord) {
   auto reopened = Store::Open(f.path());
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Store>>(reopened));
   Store& s = *std::get<std::unique_ptr<Store>>(reopened);
-  EXPECT_EQ(s.database().execAndGet("PRAGMA integrity_check").getString(), "ok");
+  EXPECT_EQ(s.database().execAndGet("PRAGMA integrity_check").getString(),
+            "ok");
   for (int i = 0; i <= last; ++i) {
     ASSERT_TRUE(s.FindWord("よみ" + std::to_string(i), "言葉")) << i;
   }

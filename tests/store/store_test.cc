@@ -1,8 +1,8 @@
 #include "store/store.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -32,8 +32,9 @@ TEST(StoreWords, LookUpNeedsBothReadingAndWriting) {
 
 TEST(StoreWords, PairStoredOnceAndChangedInPlace) {
   TempDataFile f;
-  EXPECT_EQ(SaveWord(f.store(), "犬", "いぬ", std::string("名詞"), std::nullopt),
-            WriteResult::kAdded);
+  EXPECT_EQ(
+      SaveWord(f.store(), "犬", "いぬ", std::string("名詞"), std::nullopt),
+      WriteResult::kAdded);
   const Kid kid = f.store().FindWord("いぬ", "犬")->kid;
   EXPECT_EQ(SaveWord(f.store(), "犬", "いぬ", std::string("動物"),
                      std::string("(なし)")),
@@ -128,7 +129,8 @@ TEST(StoreOpen, TextFileIsNotADataFile) {
   auto opened = Store::Open(path);
   ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
   EXPECT_EQ(std::get<OpenError>(opened).kind, OpenErrorKind::kNotDataFile);
-  EXPECT_NE(OpenErrorMessage(std::get<OpenError>(opened)).find("データファイルではない"),
+  EXPECT_NE(OpenErrorMessage(std::get<OpenError>(opened))
+                .find("データファイルではない"),
             std::string::npos);
 }
 

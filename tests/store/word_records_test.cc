@@ -69,14 +69,16 @@ TEST(CountRecords, CountsTheRowsADrawChoosesFrom) {
   HaikuFilter haiku{2, "(無視)", false};
   EXPECT_EQ(CountRecords(f.store(), shiritori), 0);
   EXPECT_EQ(CountRecords(f.store(), haiku), 0);
-  for (const char* reading : {"いぬ", "いす", "いか", "いけ", "いと", "いし", "いえ"}) {
+  for (const char* reading :
+       {"いぬ", "いす", "いか", "いけ", "いと", "いし", "いえ"}) {
     f.AddWord(reading, reading);
   }
   f.AddWord("ねこ", "ねこ");
   EXPECT_EQ(CountRecords(f.store(), shiritori), 7);
   EXPECT_EQ(CountRecords(f.store(), haiku), 8);
   std::set<Kid> reached;
-  for (int k = 0; k < 7; ++k) reached.insert(*f.store().ShiritoriWordAt(shiritori, k));
+  for (int k = 0; k < 7; ++k)
+    reached.insert(*f.store().ShiritoriWordAt(shiritori, k));
   EXPECT_EQ(reached.size(), 7u);
 }
 
