@@ -151,26 +151,32 @@ TEST_F(RuleScreensTest, TextsOfBothScreens) {
   OpenFromMenu();
   shell::Screen* rule = Rule();
   EXPECT_EQ(rule->windowTitle(), "ワドリミナ　（しりとりルール）");
-  EXPECT_EQ(LabelText(rule, "lblTitle"), "しりとりのルール");
-  EXPECT_EQ(LabelText(rule, "lblGuideFix"),
-            "変えられないルール（はじめに見てね）→→→→");
-  EXPECT_EQ(Control<QPushButton>(rule, "cmdFix")->text(), "見る");
-  EXPECT_EQ(LabelText(rule, "lblCntCapital"),
-            "言葉の文字数（０を指定すると，何文字でもよい）");
-  EXPECT_EQ(LabelText(rule, "lblSaki"), "ぽりんが先に言う");
-  EXPECT_EQ(LabelText(rule, "lblMyName"), "ぽりんは");
-  EXPECT_EQ(LabelText(rule, "lblMyRuleCaption(0)"),
-            "二人あわせて何回続いたら降参するか　（１～1000)");
-  EXPECT_EQ(LabelText(rule, "lblMyRuleCaption(1)"),
-            "「ん」で終わる言葉を言うかもしれない");
-  EXPECT_EQ(LabelText(rule, "lblMyRuleCaption(2)"),
-            "決められた文字数以外の言葉を言うかもしれない");
-  EXPECT_EQ(LabelText(rule, "lblMyRuleCaption(3)"),
-            "同じ言葉を何回も言うかもしれない");
-  EXPECT_EQ(LabelText(rule, "lblMyRuleCaption(4)"), "ぱむの言葉を覚えない");
-  EXPECT_EQ(LabelText(rule, "lblMyRuleCaption(5)"), "名詞しか言わない");
-  EXPECT_EQ(Control<QPushButton>(rule, "cmdOK")->text(), "決める");
-  EXPECT_EQ(Control<QPushButton>(rule, "cmdEnd")->text(), "やめた");
+  const struct {
+    const char* control;
+    const char* text;
+  } kTexts[] = {
+      {"lblTitle", "しりとりのルール"},
+      {"lblGuideFix", "変えられないルール（はじめに見てね）→→→→"},
+      {"cmdFix", "見る"},
+      {"lblCntCapital", "言葉の文字数（０を指定すると，何文字でもよい）"},
+      {"lblSaki", "ぽりんが先に言う"},
+      {"lblMyName", "ぽりんは"},
+      {"lblMyRuleCaption(0)",
+       "二人あわせて何回続いたら降参するか　（１～1000)"},
+      {"lblMyRuleCaption(1)", "「ん」で終わる言葉を言うかもしれない"},
+      {"lblMyRuleCaption(2)", "決められた文字数以外の言葉を言うかもしれない"},
+      {"lblMyRuleCaption(3)", "同じ言葉を何回も言うかもしれない"},
+      {"lblMyRuleCaption(4)", "ぱむの言葉を覚えない"},
+      {"lblMyRuleCaption(5)", "名詞しか言わない"},
+      {"cmdOK", "決める"},
+      {"cmdEnd", "やめた"},
+  };
+  for (const auto& t : kTexts) {
+    const QString text = t.control[0] == 'c'
+                             ? Control<QPushButton>(rule, t.control)->text()
+                             : LabelText(rule, t.control);
+    EXPECT_EQ(text, QString::fromUtf8(t.text)) << t.control;
+  }
   for (const char* name : {"chkSaki", "chkSay_N", "chkSayMoji", "chkSaySame",
                            "chkForget", "chkNounOnly"}) {
     EXPECT_TRUE(Check(name)->text().isEmpty()) << name;
