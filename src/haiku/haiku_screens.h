@@ -25,7 +25,7 @@ using shell::kHaikuRuleForm;
 // The fixed-pitch face of the two columns: their indents are blanks.
 inline constexpr const char* kColumnFontFamily = "Noto Sans Mono CJK JP";
 
-class HaikuScreen : public shell::Screen, public HaikuView {
+class HaikuScreen : public shell::Screen, private HaikuView {
   Q_OBJECT
 
  public:
@@ -34,18 +34,18 @@ class HaikuScreen : public shell::Screen, public HaikuView {
   void ShowHaikuTitle() { composer_.ShowHaikuTitle(); }
   HaikuComposer& composer() { return composer_; }
 
-  // HaikuView
-  void SetTitle(const std::string& title) override;
-  void SetRow(int row, const std::string& word,
-              const std::string& talk) override;
-  void FocusStart() override;
-
  protected:
   void OnLoad() override;
   void OnActivate() override;
   void OnUnload() override;
 
  private:
+  // HaikuView
+  void SetTitle(const std::string& title) override;
+  void SetRow(int row, const std::string& word,
+              const std::string& talk) override;
+  void FocusStart() override;
+
   void cmdStart_Click();
   void cmdRule_Click();
   void cmdEnd_Click();
