@@ -1,8 +1,8 @@
 // Whatever a word-list file holds, a clear-read stores it whole or leaves
-// the word table as it was; what it stored saves to a file in both formats
-// and reads back as the same table; reading the file again on top changes
-// nothing; and each word, shown on the registration screen and stored from
-// there, keeps its counts.
+// the word table as it was, as the check of the file foretold; what it
+// stored saves to a file in both formats and reads back as the same table;
+// reading the file again on top changes nothing; and each word, shown on the
+// registration screen and stored from there, keeps its counts.
 #include <unistd.h>
 
 #include <cstddef>
@@ -68,6 +68,20 @@ const std::string& Folder() {
   return folder;
 }
 
+// A disk that fills up after limit bytes.
+class FullSink : public ByteSink {
+ public:
+  explicit FullSink(std::size_t limit) : limit_(limit) {}
+  bool Write(std::string_view bytes) override {
+    if (bytes.size() > limit_) return false;
+    limit_ -= bytes.size();
+    return true;
+  }
+
+ private:
+  std::size_t limit_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -88,12 +102,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   StringByteSource source(bytes);
   const ImportResult read = ImportWordList(*first, source, true);
   Check(!ImportMessage(read, "f").empty());
+  // The check of a file (palo check) foretells the read: the same first
+  // failure, or the same words and skipped lines.
+  StringByteSource checked(bytes);
+  const ListCheck check = CheckWordList(checked, true, "f");
   if (read.status != ImportStatus::kDone) {
     Check(Table(*first) == before);
+    Check(check.failures > 0);
+    for (const ListProblem& problem : check.problems) {
+      if (problem.skipped) continue;
+      Check(problem.line == read.line);
+      break;
+    }
     return 0;
   }
+  Check(check.failures == 0 && check.skipped == read.skipped);
   const std::vector<Row> table = Table(*first);
   Check(static_cast<int>(table.size()) == read.stored);
+  Check(check.words == read.stored);
 
   // Whatever was stored can be saved, and reads back the same.
   const ExportResult saved = ExportWordList(*first, normal);
@@ -103,6 +129,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const ImportResult back = ImportWordListFile(*second, normal, true);
   Check(back.status == ImportStatus::kDone && back.skipped == 0);
   Check(Table(*second) == table);
+  const ListCheck saved_check = CheckWordListFile(normal, true);
+  Check(saved_check.failures == 0 && saved_check.words == read.stored);
+
+  // A save cut short, and files that are not there, are refused with a
+  // message and change nothing.
+  StringByteSink whole;
+  Check(WriteWordList(*first, true, whole).status == ExportStatus::kDone);
+  FullSink full(size % whole.bytes().size());
+  const ExportResult cut = WriteWordList(*first, true, full);
+  Check(cut.status == ExportStatus::kWriteFailed);
+  Check(!ExportMessage(cut, "f").empty());
+  const std::string nowhere = Folder() + "/none/PALOWORD.TXT";
+  const ExportResult not_made = ExportWordList(*first, nowhere);
+  Check(not_made.status == ExportStatus::kCannotCreate && !not_made.existed);
+  Check(!ExportMessage(not_made, nowhere).empty());
+  Check(ImportWordListFile(*first, nowhere, true).status ==
+        ImportStatus::kCannotOpen);
+  Check(CheckWordListFile(nowhere, true).failures == 1);
+  Check(Table(*first) == table);
 
   // The same input read again on top changes every word to what it is.
   StringByteSource once_more(bytes);
