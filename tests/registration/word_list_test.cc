@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "store/word_records.h"
+#include "support/faults.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::registration {
@@ -252,6 +253,7 @@ TEST_F(WordListTest, AKilledSaveLeavesNoDebris) {
   }));
   const std::string path = (dir.path() / "PALOWORD.TXT").string();
   WriteFile(path, "old contents");
+  const std::string before = testing::TableDump(file.path());
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -273,7 +275,7 @@ TEST_F(WordListTest, AKilledSaveLeavesNoDebris) {
   EXPECT_EQ(ReadFile(path), "old contents");
   EXPECT_EQ(FolderEntries(dir.path()),
             std::vector<std::string>{"PALOWORD.TXT"});
-  EXPECT_EQ(db().CountWords(), 5000);
+  EXPECT_EQ(testing::TableDump(file.path()), before);
 
   // The next save goes through, and takes away a part that an earlier
   // version left under the name of a process that is gone.
