@@ -149,6 +149,13 @@ TEST(PaloTest, AFailedImportSaysWhyAndIsStatusOne) {
   const Outcome missing =
       Palo({"--data", file.path(), "import", file.dir() / "none.txt"});
   EXPECT_EQ(missing.status, kExitFailed);
+  // A device is refused by what it is, never read.
+  const Outcome device =
+      Palo({"--data", file.path(), "import", "--clear", "/dev/zero"});
+  EXPECT_EQ(device.status, kExitFailed);
+  EXPECT_NE(device.err.find("/dev/zero はふつうのファイルではありません"),
+            std::string::npos)
+      << device.err;
   EXPECT_EQ(file.Reopen()->CountWords(), 1);
 }
 

@@ -44,14 +44,9 @@ bool OpenData(shell::AppContext& app, const std::string& path,
 }
 
 int Import(const Call& call, shell::AppContext& app, Terminal& terminal) {
-  registration::ImportResult result;
-  std::unique_ptr<registration::FileByteSource> source =
-      registration::FileByteSource::Open(call.file);
-  if (!source) {
-    result.status = ImportStatus::kCannotOpen;
-  } else {
-    result = registration::ImportWordList(app.db(), *source, call.clear);
-  }
+  // Refuses a folder, a device or a FIFO by name, as the screen does.
+  const registration::ImportResult result =
+      registration::ImportWordListFile(app.db(), call.file, call.clear);
   const std::string message = registration::ImportMessage(result, call.file);
   (result.status == ImportStatus::kDone ? terminal.out : terminal.err)
       << AsLines(message);
