@@ -23,7 +23,7 @@ class Screen : public QWidget {
   Q_OBJECT
 
  public:
-  // form_name is the program's name for the screen ("frmShiri"); caption is
+  // form_name is the program's name for the screen (form_names.h); caption is
   // its window title ("ワドリミナ　（しりとり）").
   Screen(AppContext& app, const QString& form_name, const QString& caption);
   ~Screen() override;
