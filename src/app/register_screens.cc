@@ -9,11 +9,18 @@
 namespace wadorimina::app {
 
 void RegisterScreens(shell::ScreenRuntime& screens) {
-  shell::RegisterScreens(screens);         // frmStart, frmMenu
-  options::RegisterScreens(screens);       // frmOption
-  shiritori::RegisterScreens(screens);     // frmShiri, frmShiriRule(Fix)
-  registration::RegisterScreens(screens);  // frmToroku, frmSameWord
-  haiku::RegisterScreens(screens);         // frmHaiku, frmHaikuRule
+  shell::RegisterScreens(screens);      // frmStart, frmMenu
+  options::RegisterScreens(screens);    // frmOption
+  shiritori::RegisterScreens(screens);  // frmShiri, frmShiriRule(Fix)
+  // frmToroku, and frmSameWord beside the shiritori screen.
+  registration::RegisterScreens(screens, [&screens]() -> std::optional<QSize> {
+    if (auto* shiri = qobject_cast<shiritori::ShiriScreen*>(
+            screens.Find(shell::kShiriForm))) {
+      return shiri->size();
+    }
+    return std::nullopt;
+  });
+  haiku::RegisterScreens(screens);  // frmHaiku, frmHaikuRule
 }
 
 int Main(shell::AppContext& app, const std::string& folder) {

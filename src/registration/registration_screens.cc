@@ -71,8 +71,9 @@ constexpr int kReadingColumnWidth = 150;
 constexpr int kWordColumnWidth = 170;
 }  // namespace
 
-SameWordScreen::SameWordScreen(shell::AppContext& app)
-    : Screen(app, kSameWordForm, Q("同じ読みの言葉")) {
+SameWordScreen::SameWordScreen(shell::AppContext& app, MainScreenSize main_size)
+    : Screen(app, kSameWordForm, Q("同じ読みの言葉")),
+      main_size_(std::move(main_size)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 12, 16, 14);
   layout->setSpacing(6);
@@ -137,8 +138,8 @@ void SameWordScreen::OnLoad() {
   // Right of the centred main screens (the registration screen is as wide
   // as the shiritori screen).
   QSize main = size();
-  if (shell::Screen* shiri = app_.screens->Find(shell::kShiriForm)) {
-    main = shiri->size();
+  if (std::optional<QSize> given = main_size_ ? main_size_() : std::nullopt) {
+    main = *given;
   } else if (shell::Screen* toroku = app_.screens->Find(kTorokuForm)) {
     main = toroku->size();
   }
@@ -488,11 +489,12 @@ void TorokuScreen::ImportWordList(bool clear_first) {
   app_.services->MsgBox(ImportMessage(result, *path), shell::kMbOk);
 }
 
-void RegisterScreens(shell::ScreenRuntime& screens) {
+void RegisterScreens(shell::ScreenRuntime& screens, MainScreenSize main_size) {
   screens.Register(kTorokuForm,
                    [](shell::AppContext& a) { return new TorokuScreen(a); });
-  screens.Register(kSameWordForm,
-                   [](shell::AppContext& a) { return new SameWordScreen(a); });
+  screens.Register(kSameWordForm, [main_size](shell::AppContext& a) {
+    return new SameWordScreen(a, main_size);
+  });
 }
 
 }  // namespace wadorimina::registration

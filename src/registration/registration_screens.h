@@ -3,7 +3,10 @@
 // the files are read and written by word_list.h, the words by the store.
 #pragma once
 
+#include <QSize>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +26,16 @@ namespace wadorimina::registration {
 using shell::kSameWordForm;
 using shell::kTorokuForm;
 
+// The size of the screen the same-reading list stands to the right of: the
+// shiritori screen when it is loaded, which another subsystem owns. nullopt
+// (or no function): the registration screen, which is as wide.
+using MainScreenSize = std::function<std::optional<QSize>()>;
+
 class SameWordScreen : public shell::Screen {
   Q_OBJECT
 
  public:
-  explicit SameWordScreen(shell::AppContext& app);
+  SameWordScreen(shell::AppContext& app, MainScreenSize main_size);
 
   void SetRows(const std::vector<store::WordRow>& rows);
 
@@ -39,6 +47,7 @@ class SameWordScreen : public shell::Screen {
   QLabel* lblYomiCaption = nullptr;
   QLabel* lblKotobaCaption = nullptr;
   QTableWidget* grdSameWord = nullptr;
+  MainScreenSize main_size_;
 };
 
 class TorokuScreen : public shell::Screen {
@@ -102,6 +111,7 @@ class TorokuScreen : public shell::Screen {
 };
 
 // Registers frmToroku and frmSameWord.
-void RegisterScreens(shell::ScreenRuntime& screens);
+void RegisterScreens(shell::ScreenRuntime& screens,
+                     MainScreenSize main_size = {});
 
 }  // namespace wadorimina::registration

@@ -286,6 +286,10 @@ TEST_F(TorokuScreenTest, TheListStandsRightOfTheMainScreens) {
     return shiri;
   });
   runtime->Load("frmShiri");
+  // As the program does: the list stands beside the shiritori screen.
+  RegisterScreens(*runtime, [this]() -> std::optional<QSize> {
+    return runtime->Find("frmShiri")->size();
+  });
   Screen* list = runtime->Load(kSameWordForm);
   const QRect area = list->screen()->geometry();
   int left = (area.width() - 300) / 2 + 300;
