@@ -1,7 +1,6 @@
 #include "haiku/haiku_screens.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>

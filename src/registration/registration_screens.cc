@@ -1,24 +1,20 @@
 #include "registration/registration_screens.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "reading/kana.h"
-#include "reading/utf8.h"
 #include "registration/word_list.h"
 #include "shell/kit.h"
 #include "store/word_records.h"
