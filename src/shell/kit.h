@@ -60,7 +60,8 @@ QComboBox* NewList(QWidget* parent, const QString& name, QLabel* caption,
 QCheckBox* NewCheck(QWidget* parent, const QString& name, QLabel* caption);
 
 // The caption label names the input: a screen reader announces the label's
-// text for it, also when the text changes later.
+// text for it, also when the text changes later. Not for a caption that
+// shows a person's text: a buddy's label takes an & for a mnemonic.
 void NameBy(QLabel* caption, QWidget* input);
 
 // A sheet of paper on the screen: a rounded frame with an edge. Its style

@@ -91,7 +91,8 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
                            Q("言葉の文字数（０を指定すると，何文字でもよい）"));
   txtCntCapital = NewNumberBox(this, "txtCntCapital", lblCntCapital);
   lblSaki = NewLabel(this, "lblSaki");
-  chkSaki = NewCheck(this, "chkSaki", lblSaki);
+  // Named in LoadControls: see there.
+  chkSaki = NewCheck(this, "chkSaki", nullptr);
   lblMyName = NewLabel(this, "lblMyName", {}, true);
   lblMyRuleCaption[0] =
       NewLabel(this, "lblMyRuleCaption(0)",
@@ -108,7 +109,7 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
                                  Q("同じ言葉を何回も言うかもしれない"));
   chkSaySame = NewCheck(this, "chkSaySame", lblMyRuleCaption[3]);
   lblMyRuleCaption[4] = NewLabel(this, "lblMyRuleCaption(4)");
-  chkForget = NewCheck(this, "chkForget", lblMyRuleCaption[4]);
+  chkForget = NewCheck(this, "chkForget", nullptr);
   lblMyRuleCaption[5] =
       NewLabel(this, "lblMyRuleCaption(5)", Q("名詞しか言わない"));
   chkNounOnly = NewCheck(this, "chkNounOnly", lblMyRuleCaption[5]);
@@ -197,6 +198,10 @@ void ShiriRuleScreen::LoadControls() {
   SetCheckBit(chkForget, form.Forget);
   lblMyRuleCaption[4]->setText(Q(form.ForgetCaption));
   SetCheckBit(chkNounOnly, form.NounOnly);
+  // These captions hold the players' names: as buddies they would take an &
+  // in a name for a mnemonic, so their boxes carry the text as their name.
+  chkSaki->setAccessibleName(lblSaki->text());
+  chkForget->setAccessibleName(lblMyRuleCaption[4]->text());
 }
 
 RuleForm ShiriRuleScreen::ReadControls() const {

@@ -145,6 +145,27 @@ class RuleScreensTest : public ::testing::Test {
   std::unique_ptr<shell::ScreenRuntime> runtime_;
 };
 
+// The two captions with the players' names name their check boxes for a
+// screen reader, and an & in a name stays an & (no buddy makes it a
+// mnemonic).
+TEST_F(RuleScreensTest, CaptionsWithNamesNameTheirBoxes) {
+  app_.settings.MyName = "ぽ&りん";
+  app_.settings.YourName = "ぱむ";
+  OpenFromMenu();
+  const struct {
+    const char* box;
+    const char* caption;
+    const char* text;
+  } kCases[] = {{"chkSaki", "lblSaki", "ぽ&りんが先に言う"},
+                {"chkForget", "lblMyRuleCaption(4)", "ぱむの言葉を覚えない"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.box);
+    EXPECT_EQ(Check(c.box)->accessibleName(), QString::fromUtf8(c.text));
+    EXPECT_EQ(LabelText(Rule(), c.caption), QString::fromUtf8(c.text));
+    EXPECT_EQ(Control<QLabel>(Rule(), c.caption)->buddy(), nullptr);
+  }
+}
+
 TEST_F(RuleScreensTest, TextsOfBothScreens) {
   app_.settings.MyName = "ぽりん";
   app_.settings.YourName = "ぱむ";
