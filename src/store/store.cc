@@ -59,7 +59,8 @@ OpenError ErrorFrom(const std::string& path, const SQLite::Exception& e) {
     case SQLITE_NOTADB:
       return {OpenErrorKind::kNotDataFile, path, code};
     case SQLITE_CANTOPEN:
-      return {OpenErrorKind::kMissing, path, code};
+      // The file was there a moment ago; its folder may refuse the journal.
+      return {OpenErrorKind::kCannotOpen, path, code};
   }
   OpenErrorKind kind = OpenErrorKind::kOther;
   switch (FailureOf(e).kind) {
@@ -74,6 +75,9 @@ OpenError ErrorFrom(const std::string& path, const SQLite::Exception& e) {
       break;
     case FailureKind::kDamaged:
       kind = OpenErrorKind::kDamaged;
+      break;
+    case FailureKind::kDiskError:
+      kind = OpenErrorKind::kDiskError;
       break;
     case FailureKind::kRefused:
     case FailureKind::kOther:
@@ -307,6 +311,14 @@ std::string OpenErrorMessage(const OpenError& error) {
           "新しい版のプログラムで作られたデータファイルです。"
           "この版では使えません。";
       break;
+    case OpenErrorKind::kCannotOpen:
+      reason =
+          "ファイルを開けませんでした。"
+          "ファイルかフォルダーに書き込めないのかもしれません。";
+      break;
+    case OpenErrorKind::kDiskError:
+      reason = FailureReason({FailureKind::kDiskError});
+      break;
     case OpenErrorKind::kOther:
       reason = "原因のわからないエラーです（番号 " + error.detail + "）。";
       break;
@@ -337,6 +349,9 @@ Failure FailureOf(const std::exception& error) {
     case SQLITE_TOOBIG:
       kind = FailureKind::kRefused;
       break;
+    case SQLITE_IOERR:
+      kind = FailureKind::kDiskError;
+      break;
   }
   return {kind, code};
 }
@@ -344,8 +359,8 @@ Failure FailureOf(const std::exception& error) {
 std::string FailureReason(const Failure& failure) {
   switch (failure.kind) {
     case FailureKind::kBusy:
-      return "ほかのプログラムが使っています。しばらくしてからやり直してくださ"
-             "い。";
+      return "ほかのプログラムが使っています。"
+             "しばらくしてからやり直してください。";
     case FailureKind::kReadOnly:
       return "書き込みが許されていません（読み取り専用です）。";
     case FailureKind::kFull:
@@ -354,6 +369,8 @@ std::string FailureReason(const Failure& failure) {
       return "データファイルがこわれています。";
     case FailureKind::kRefused:
       return "データファイルが受け付けない値です。";
+    case FailureKind::kDiskError:
+      return "ディスクの読み書きに失敗しました。";
     case FailureKind::kOther:
       break;
   }

@@ -42,6 +42,8 @@ enum class OpenErrorKind {
   kLinkLoop,     // symbolic links that lead round in a circle
   kNotRegular,   // a device, a pipe or the like
   kNewer,        // written by a newer version of the program
+  kCannotOpen,   // there, but the system would not open it
+  kDiskError,    // the disk failed to read or write
   kOther,
 };
 
@@ -56,11 +58,12 @@ std::string OpenErrorMessage(const OpenError& error);
 
 // Why an operation on an open data file failed, in the user's terms.
 enum class FailureKind {
-  kBusy,      // another program holds the file
-  kReadOnly,  // the file cannot be written
-  kFull,      // no room on the disk
-  kDamaged,   // pages of the file are broken
-  kRefused,   // the table refused the row (a key already there, a width)
+  kBusy,       // another program holds the file
+  kReadOnly,   // the file cannot be written
+  kFull,       // no room on the disk
+  kDamaged,    // pages of the file are broken
+  kRefused,    // the table refused the row (a key already there, a width)
+  kDiskError,  // the disk failed to read or write
   kOther,
 };
 

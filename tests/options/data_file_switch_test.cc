@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "store/settings.h"
+#include "support/faults.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::options {
@@ -57,6 +58,15 @@ TEST_F(SwitchDataFileTest, AFileThatDoesNotOpenKeepsTheOldOne) {
     SQLite::Database db(bare, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db.exec("CREATE TABLE Ｔ環境 (キー TEXT PRIMARY KEY, 内容 TEXT)");
   }
+  const std::string damaged = (elsewhere.path() / "DAMAGED.MDB").string();
+  const std::string newer = (elsewhere.path() / "NEWER.MDB").string();
+  for (const std::string& path : {damaged, newer}) {
+    std::get<std::unique_ptr<store::Store>>(store::Store::Create(path)).reset();
+  }
+  testing::AddManyWords(damaged, 3000);
+  testing::OverwriteMiddlePage(damaged);
+  SQLite::Database(newer, SQLite::OPEN_READWRITE)
+      .exec("PRAGMA user_version = 99");
   const struct {
     const char* name;
     std::string path;
@@ -66,6 +76,8 @@ TEST_F(SwitchDataFileTest, AFileThatDoesNotOpenKeepsTheOldOne) {
       {"a folder", elsewhere.path().string(), store::OpenErrorKind::kFolder},
       {"not a database", text, store::OpenErrorKind::kNotDataFile},
       {"lacking tables", bare, store::OpenErrorKind::kSchema},
+      {"damaged in the middle", damaged, store::OpenErrorKind::kDamaged},
+      {"from a newer version", newer, store::OpenErrorKind::kNewer},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

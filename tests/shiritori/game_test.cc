@@ -470,5 +470,33 @@ TEST_F(GameTest, WordsThatCannotBeStoredAreToldOnceAndStillJudged) {
   EXPECT_EQ(view.told.size(), 2u);
 }
 
+// A disk with no room for one more word: the game goes on without learning,
+// and says so once.
+TEST_F(GameTest, AFullDiskKeepsPlayingAndSaysOnceThatWordsWereNotKept) {
+  file.AddWord("かす", "かす");
+  SQLite::Database& db = file.store().database();
+  testing::FillTheDisk(db);
+  // Tiny rows until the word table's last page has no room for a word.
+  try {
+    for (int i = 0;; ++i) {
+      db.exec("INSERT INTO Ｔ言葉 (言葉, 読み, 文字数, 発音数) VALUES ('ゐ" +
+              std::to_string(i) + "', 'ゐ', 1, 1)");
+    }
+  } catch (const SQLite::Exception&) {
+  }
+  const std::int64_t words = file.store().CountWords();
+
+  game.StartGame();
+  Say("すいか");
+  EXPECT_EQ(game.MyReading(), "かす");
+  Say("すもも");  // the game went on to the computer's turn
+  EXPECT_EQ(LastLine(), "思い付かない....  ぽりんの負け(;_;)");
+  ASSERT_EQ(view.told.size(), 1u);
+  EXPECT_NE(view.told[0].find("ディスクがいっぱいです"), std::string::npos)
+      << view.told[0];
+  EXPECT_FALSE(Learned("すいか", "すいか"));
+  EXPECT_EQ(file.store().CountWords(), words);
+}
+
 }  // namespace
 }  // namespace wadorimina::shiritori

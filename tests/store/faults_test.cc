@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,6 +90,27 @@ TEST(StoreOpenRefuses, WhatIsNoUsableDataFileAndLeavesItAsItWas) {
   }
 }
 
+TEST(StoreOpenRefuses, AFolderThatTakesNoJournalSaysSo) {
+  TempDir dir;
+  const std::string path = MakeFile(dir.path());
+  const std::string before = testing::FileBytes(path);
+  // Immutable stops even the superuser; where chattr cannot, skip.
+  const std::string folder = dir.path().string();
+  if (std::system(("chattr +i '" + folder + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "chattr +i is not available here";
+  }
+  auto opened = Store::Open(path);
+  std::system(("chattr -i '" + folder + "'").c_str());
+  ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
+  const OpenError& error = std::get<OpenError>(opened);
+  EXPECT_TRUE(error.kind == OpenErrorKind::kCannotOpen ||
+              error.kind == OpenErrorKind::kReadOnly);
+  const std::string message = OpenErrorMessage(error);
+  EXPECT_EQ(message.find("見つかりません"), std::string::npos) << message;
+  EXPECT_EQ(message.find("database"), std::string::npos) << message;
+  EXPECT_EQ(testing::FileBytes(path), before);
+}
+
 TEST(StoreVersion, NewFilesCarryItAndFilesWithoutOneStillOpen) {
   TempDir dir;
   const std::string path = MakeFile(dir.path());
@@ -127,7 +149,8 @@ TEST(FailureMessage, NamesWhatTheFileAndTheReasonInJapanese) {
       {SQLITE_FULL, FailureKind::kFull, "ディスクがいっぱいです"},
       {SQLITE_READONLY, FailureKind::kReadOnly, "読み取り専用"},
       {SQLITE_CORRUPT, FailureKind::kDamaged, "こわれています"},
-      {SQLITE_IOERR_WRITE, FailureKind::kOther, "番号 778"},
+      {SQLITE_IOERR_WRITE, FailureKind::kDiskError, "ディスクの読み書き"},
+      {SQLITE_MISUSE, FailureKind::kOther, "番号 21"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.code);
