@@ -14,10 +14,8 @@ CREATE TABLE "Ｔ言葉" (
 -- PrimaryKey: a word is the pair (reading, writing); rows read through it
 -- come in reading order, then writing order.
 CREATE UNIQUE INDEX "PrimaryKey" ON "Ｔ言葉" ("読み", "言葉");
--- The computer's word choice: head kana, length, part of speech.
-CREATE INDEX "Ｔ言葉_頭" ON "Ｔ言葉" (substr("読み", 1, 1), "文字数", "品詞");
--- The haiku word draw: sound count, season word, part of speech.
-CREATE INDEX "Ｔ言葉_音" ON "Ｔ言葉" ("発音数", "季語", "品詞");
+-- No index for the draws: the store answers them from memory, and every
+-- further index would slow down reading a word list.
 
 CREATE TABLE "Ｔしりとり今回" (
   "言葉" TEXT NOT NULL,

@@ -16,6 +16,8 @@ run=(
 )
 testing=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The word-list benchmark measures the sqlite3 shell beside the program.
+  sqlite3
   clang libclang-rt-dev llvm
   desktop-file-utils appstream file
   xvfb xauth openbox xdotool

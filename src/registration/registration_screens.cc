@@ -447,6 +447,17 @@ void TorokuScreen::cmdEnd_Click() {
 
 void TorokuScreen::ReturnToMenu() { ShowMenuAgain({kSameWordForm}); }
 
+namespace {
+// A read or a save tells its window how far it has come and stops when
+// キャンセル was pressed.
+ProgressFn ShowingProgress(shell::ProgressWindow& window) {
+  return [&window](const ProgressStep& step) {
+    window.Update(ProgressText(step), step.done, step.total);
+    return !window.Cancelled();
+  };
+}
+}  // namespace
+
 void TorokuScreen::cmdSave_Click() {
   shell::FileDialogRequest request;
   request.title = "保存する外部ﾌｧｲﾙを選択";
@@ -461,7 +472,9 @@ void TorokuScreen::cmdSave_Click() {
   ExportResult result;
   {
     shell::BusyPointer busy(*app_.services);
-    result = registration::ExportWordList(app_.db(), *path);
+    const auto progress = app_.services->BeginProgress();
+    result = registration::ExportWordList(app_.db(), *path,
+                                          ShowingProgress(*progress));
   }
   app_.services->MsgBox(ExportMessage(result, *path), shell::kMbOk);
 }
@@ -480,7 +493,9 @@ void TorokuScreen::ImportWordList(bool clear_first) {
   {
     shell::BusyPointer busy(*app_.services);
     app_.services->DoEvents();
-    result = registration::ImportWordListFile(app_.db(), *path, clear_first);
+    const auto progress = app_.services->BeginProgress();
+    result = registration::ImportWordListFile(app_.db(), *path, clear_first,
+                                              ShowingProgress(*progress));
   }
   app_.services->MsgBox(ImportMessage(result, *path), shell::kMbOk);
 }

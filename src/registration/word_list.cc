@@ -12,6 +12,7 @@
 
 #include "reading/kana.h"
 #include "reading/utf8.h"
+#include "store/word_bulk.h"
 #include "store/word_records.h"
 
 namespace wadorimina::registration {
@@ -28,7 +29,7 @@ Text FieldAt(const ListLine& line, int position) {
   return store::BlankToNull(line.fields[position - 1]);
 }
 
-int Chars(const std::string& text) {
+int Chars(std::string_view text) {
   return static_cast<int>(reading::CharCount(text));
 }
 
@@ -42,6 +43,107 @@ bool LooksLikeUtf8(const std::string& bytes) {
   return wide && reading::ToU8(reading::ToU32(bytes)) == bytes;
 }
 
+// Every fault of a file is found before anything is stored: SQLite runs many
+// times faster on rows in key order, and a read that fails or is stopped
+// has nothing to undo but a transaction. The texts of all records share one
+// buffer, so a million lines take tens of megabytes, not hundreds.
+class PendingWords {
+ public:
+  struct Entry {
+    int line;
+    std::size_t at;  // in text_: reading, word, part of speech, season word
+    std::array<std::uint16_t, 4> size;
+    std::array<bool, 4> has;
+  };
+
+  void Add(int line, const ListRecord& record) {
+    Entry e{line, text_.size(), {}, {}};
+    const Text* values[] = {&record.reading, &record.word,
+                            &record.part_of_speech, &record.season_word};
+    for (int i = 0; i < 4; ++i) {
+      e.has[i] = values[i]->has_value();
+      if (!e.has[i]) continue;
+      e.size[i] = static_cast<std::uint16_t>((*values[i])->size());
+      text_.append(**values[i]);
+    }
+    entries_.push_back(e);
+  }
+
+  std::size_t size() const { return entries_.size(); }
+
+  std::string_view Reading(const Entry& e) const { return Field(e, 0); }
+  std::string_view Word(const Entry& e) const { return Field(e, 1); }
+  std::optional<std::string_view> PartOfSpeech(const Entry& e) const {
+    return Optional(e, 2);
+  }
+  std::optional<std::string_view> SeasonWord(const Entry& e) const {
+    return Optional(e, 3);
+  }
+
+  // By reading, then writing, as PrimaryKey orders them (bytes, like
+  // SQLite's BINARY collation); equal pairs in file order.
+  void SortByKey() {
+    order_.resize(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(),
+              [this](std::size_t a, std::size_t b) {
+                const Entry& x = entries_[a];
+                const Entry& y = entries_[b];
+                if (const int c = Reading(x).compare(Reading(y)); c != 0)
+                  return c < 0;
+                if (const int c = Word(x).compare(Word(y)); c != 0)
+                  return c < 0;
+                return x.line < y.line;
+              });
+  }
+
+  // The earliest line that repeats the pair of a line before it.
+  std::optional<Entry> FirstRepeat() const {
+    std::optional<Entry> first;
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+      const Entry& a = entries_[order_[i - 1]];
+      const Entry& b = entries_[order_[i]];
+      if (SameKey(a, b) && (!first || b.line < first->line)) first = b;
+    }
+    return first;
+  }
+
+  // In key order, one entry per pair: the last in the file.
+  std::vector<const Entry*> LastOfEachKey() const {
+    std::vector<const Entry*> last;
+    last.reserve(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      const Entry& e = entries_[order_[i]];
+      if (i + 1 < order_.size() && SameKey(e, entries_[order_[i + 1]])) {
+        continue;
+      }
+      last.push_back(&e);
+    }
+    return last;
+  }
+
+ private:
+  std::string_view Field(const Entry& e, int i) const {
+    std::size_t at = e.at;
+    for (int k = 0; k < i; ++k) at += e.size[k];
+    return std::string_view(text_).substr(at, e.size[i]);
+  }
+  std::optional<std::string_view> Optional(const Entry& e, int i) const {
+    if (!e.has[i]) return std::nullopt;
+    return Field(e, i);
+  }
+  bool SameKey(const Entry& a, const Entry& b) const {
+    return Reading(a) == Reading(b) && Word(a) == Word(b);
+  }
+
+  std::string text_;
+  std::vector<Entry> entries_;
+  std::vector<std::size_t> order_;
+};
+
+// Lines or words between two calls of a progress function, less one.
+constexpr std::int64_t kProgressEvery = 4096 - 1;
+
 }  // namespace
 
 bool IsNoSeasonWordName(std::string_view path) {
@@ -52,16 +154,57 @@ bool IsNoSeasonWordName(std::string_view path) {
   return true;
 }
 
+void AppendListRecord(std::string& out, bool with_season_word,
+                      const Text& reading, const Text& word,
+                      const Text& part_of_speech, const Text& season_word) {
+  auto quoted = [&](const Text& value, const char* after) {
+    out += '"';
+    if (value) out += *value;
+    out += '"';
+    out += after;
+  };
+  quoted(reading, ",");
+  quoted(word, ",");
+  if (!with_season_word) {
+    quoted(part_of_speech, "\r\n");
+    return;
+  }
+  quoted(part_of_speech, ",");
+  quoted(season_word, "\r\n");
+}
+
 std::string FormatListRecord(bool with_season_word, const Text& reading,
                              const Text& word, const Text& part_of_speech,
                              const Text& season_word) {
-  auto quoted = [](const Text& value) {
-    return "\"" + value.value_or(std::string()) + "\"";
-  };
-  std::string line =
-      quoted(reading) + "," + quoted(word) + "," + quoted(part_of_speech);
-  if (with_season_word) line += "," + quoted(season_word);
-  return line + "\r\n";
+  std::string line;
+  AppendListRecord(line, with_season_word, reading, word, part_of_speech,
+                   season_word);
+  return line;
+}
+
+namespace {
+// 1234567 -> "1,234,567".
+std::string Grouped(std::int64_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > (n < 0 ? 1 : 0);
+       at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+}  // namespace
+
+std::string ProgressText(const ProgressStep& step) {
+  const std::string of = Grouped(step.done) + "／" + Grouped(step.total);
+  switch (step.stage) {
+    case ProgressStep::Stage::kReading:
+      return "ファイルを読んでいます（" + Grouped(step.done) + "行）";
+    case ProgressStep::Stage::kStoring:
+      return "言葉の表に登録しています（" + of + "語）";
+    case ProgressStep::Stage::kWriting:
+      return "ファイルに書いています（" + of + "語）";
+  }
+  return "";
 }
 
 // --- sources ---
@@ -317,7 +460,7 @@ ImportStatus CheckListValues(const ListRecord& record, ImportResult& result) {
 }
 
 ImportResult ImportWordList(store::Store& store, ByteSource& source,
-                            bool clear_first) {
+                            bool clear_first, const ProgressFn& progress) {
   ImportResult result;
   WordListReader reader(source);
   ListRecord record;
@@ -341,85 +484,110 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
   if (columns.season_word == 0) result.notice += "季語なし";
   if (!result.notice.empty()) result.notice += "で";
 
-  const bool committed = store.Transact([&] {
-    if (clear_first && !store.DeleteAllWords()) {
+  // Read and check the whole file first, in file order, so that the first
+  // fault reported is the first in the file; nothing is stored yet.
+  PendingWords pending;
+  std::int64_t lines_seen = 0;
+  bool failed = false;
+  while (!failed && !reader.AtEnd()) {
+    if (progress && (++lines_seen & kProgressEvery) == 0 &&
+        !progress({ProgressStep::Stage::kReading, reader.line_number(), 0})) {
+      stop(ImportStatus::kStopped);
+      return result;
+    }
+    const WordListReader::Status status = reader.ReadListRecord(false, record);
+    if (status == WordListReader::Status::kSkip) {
+      ++result.skipped;
+      continue;
+    }
+    if (status != WordListReader::Status::kOk) {
+      stop_on(status);
+      result.in_utf8 = status == WordListReader::Status::kBadCharacters &&
+                       LooksLikeUtf8(reader.line_bytes());
+      failed = true;
+      break;
+    }
+    if (const ImportStatus refused = CheckListValues(record, result);
+        refused != ImportStatus::kDone) {
+      stop(refused);
+      failed = true;
+      break;
+    }
+    pending.Add(reader.line_number(), record);
+    ++result.stored;
+  }
+
+  pending.SortByKey();
+  // In a clear-read a pair may come once: its second time is a fault, unless
+  // another one stands before it in the file. In an add-read the last time
+  // wins, as each one changes the row of the one before.
+  if (const auto twice = pending.FirstRepeat();
+      clear_first && twice && (!failed || twice->line < result.line)) {
+    result = ImportResult{};
+    result.status = ImportStatus::kDuplicate;
+    result.line = twice->line;
+    result.reading = std::string(pending.Reading(*twice));
+    result.word = std::string(pending.Word(*twice));
+    return result;
+  }
+  if (failed) {
+    result.stored = 0;
+    return result;
+  }
+
+  const std::int64_t total = static_cast<std::int64_t>(pending.size());
+  store::WordBulkWrite write(store, clear_first);
+  if (write.failed()) {
+    stop(ImportStatus::kStoreFailed);
+    result.line = 0;
+    result.failure = store.last_failure();
+    result.stored = 0;
+    return result;
+  }
+  std::int64_t done = 0;
+  for (const PendingWords::Entry* w : pending.LastOfEachKey()) {
+    if (progress && (++done & kProgressEvery) == 0 &&
+        !progress({ProgressStep::Stage::kStoring, done, total})) {
+      result = ImportResult{};
+      result.status = ImportStatus::kStopped;
+      return result;
+    }
+    store::WordBulkWrite::Row row;
+    row.reading = pending.Reading(*w);
+    row.word = pending.Word(*w);
+    row.part_of_speech = pending.PartOfSpeech(*w);
+    row.season_word = pending.SeasonWord(*w);
+    // A column the file does not have says nothing about a stored word.
+    row.keep_part_of_speech = columns.part_of_speech == 0;
+    row.keep_season_word = columns.season_word == 0;
+    row.chars = Chars(row.reading);
+    row.sounds = reading::CountSounds(row.reading);
+    row.tag = w->line;
+    const store::WriteResult written = write.Put(row);
+    if (written != store::WriteResult::kAdded &&
+        written != store::WriteResult::kChanged) {
       stop(ImportStatus::kStoreFailed);
-      result.line = 0;
+      result.line = write.failed_tag();
       result.failure = store.last_failure();
-      throw Abort{};
+      result.stored = 0;
+      return result;
     }
-    while (!reader.AtEnd()) {
-      const WordListReader::Status status =
-          reader.ReadListRecord(false, record);
-      if (status == WordListReader::Status::kSkip) {
-        ++result.skipped;
-        continue;
-      }
-      if (status != WordListReader::Status::kOk) {
-        stop_on(status);
-        result.in_utf8 = status == WordListReader::Status::kBadCharacters &&
-                         LooksLikeUtf8(reader.line_bytes());
-        throw Abort{};
-      }
-      const std::string& reading = *record.reading;
-      const std::string& word = *record.word;
-      if (const ImportStatus refused = CheckListValues(record, result);
-          refused != ImportStatus::kDone) {
-        stop(refused);
-        throw Abort{};
-      }
-      const std::optional<store::WordRow> old = store.FindWord(reading, word);
-      if (old && clear_first) {
-        stop(ImportStatus::kDuplicate);
-        result.reading = reading;
-        result.word = word;
-        throw Abort{};
-      }
-      Text part_of_speech = record.part_of_speech;
-      Text season_word = record.season_word;
-      // A column the file does not have says nothing about a stored word.
-      if (old && columns.part_of_speech == 0) {
-        part_of_speech = old->part_of_speech;
-      }
-      if (old && columns.season_word == 0) season_word = old->season_word;
-      const store::WriteResult written =
-          store.PutWord(word, reading, part_of_speech, season_word,
-                        Chars(reading), reading::CountSounds(reading));
-      if (written == store::WriteResult::kUnwritable) {
-        stop(ImportStatus::kUnwritable);
-        if (auto problem = store::CheckWordText(word, reading, part_of_speech,
-                                                season_word)) {
-          result.column = problem->column;
-          result.fault = problem->fault;
-        }
-        throw Abort{};
-      }
-      if (written != store::WriteResult::kAdded &&
-          written != store::WriteResult::kChanged) {
-        stop(ImportStatus::kStoreFailed);
-        // Taken now: the rollback that follows has a result of its own.
-        result.failure = store.last_failure();
-        throw Abort{};
-      }
-      ++result.stored;
-    }
-  });
-  if (!committed) {
-    if (result.status == ImportStatus::kDone) {
-      stop(ImportStatus::kStoreFailed);
-      result.line = 0;
-      result.failure = store.last_failure();
-    }
+  }
+  if (!write.Commit()) {
+    stop(ImportStatus::kStoreFailed);
+    // No line when the commit itself failed.
+    result.line = write.failed_tag();
+    result.failure = store.last_failure();
     result.stored = 0;
   }
   return result;
 }
 
 ImportResult ImportWordListFile(store::Store& store, const std::string& path,
-                                bool clear_first) {
+                                bool clear_first, const ProgressFn& progress) {
   FileByteSource::Fault fault = FileByteSource::Fault::kCannotOpen;
   std::unique_ptr<FileByteSource> source = FileByteSource::Open(path, &fault);
-  if (source) return ImportWordList(store, *source, clear_first);
+  if (source) return ImportWordList(store, *source, clear_first, progress);
   return OpenFaultResult(fault);
 }
 
@@ -460,6 +628,8 @@ std::string ImportMessage(const ImportResult& result, const std::string& path) {
     case ImportStatus::kNoReading:
     case ImportStatus::kNoWord:
       return ImportFailureReason(result, path);
+    case ImportStatus::kStopped:
+      return "読込みを中止しました\r言葉の表は読込みの前のままです";
     default:
       break;
   }
@@ -523,6 +693,9 @@ std::string ImportFailureReason(const ImportResult& result,
       reason = (result.line > 0 ? line + "の言葉を登録できませんでした。"
                                 : "言葉の表に書込めませんでした。") +
                store::FailureReason(result.failure);
+      break;
+    case ImportStatus::kStopped:
+      reason = "読込みを中止しました";
       break;
   }
   return reason;
@@ -630,11 +803,33 @@ bool HasUnwritableMark(const Text& value) {
 }  // namespace
 
 ExportResult WriteWordList(store::Store& store, bool with_season_word,
-                           ByteSink& sink) {
+                           ByteSink& sink, const ProgressFn& progress) {
   ExportResult result;
-  auto write = [&](const std::string& line) {
-    const std::optional<std::string> bytes = Utf8ToCp932(line);
+  // Lines gather in UTF-8 and go to iconv and the sink a batch at a time:
+  // one call per line would cost more than the line. A batch that does not
+  // convert is taken again line by line to name its row.
+  constexpr std::size_t kBatchBytes = 256 * 1024;
+  std::string batch;
+  struct Pending {
+    std::size_t end;
+    std::string reading, word;
+  };
+  std::vector<Pending> lines;
+  auto flush = [&] {
+    if (batch.empty()) return;
+    std::optional<std::string> bytes = store::Utf8ToCp932(batch);
     if (!bytes) {
+      std::size_t begin = 0;
+      for (const Pending& line : lines) {
+        if (!store::Utf8ToCp932(
+                std::string_view(batch).substr(begin, line.end - begin))) {
+          result.status = ExportStatus::kUnencodable;
+          result.reading = line.reading;
+          result.word = line.word;
+          throw Abort{};
+        }
+        begin = line.end;
+      }
       result.status = ExportStatus::kUnencodable;
       throw Abort{};
     }
@@ -642,34 +837,45 @@ ExportResult WriteWordList(store::Store& store, bool with_season_word,
       result.status = ExportStatus::kWriteFailed;
       throw Abort{};
     }
+    batch.clear();
+    lines.clear();
   };
   try {
+    const std::int64_t total = progress ? store.CountWords() : 0;
     if (with_season_word) {
-      write(FormatListRecord(true, kReadingName, kWordName, kPartOfSpeechName,
-                             kSeasonWordName));
+      batch = FormatListRecord(true, kReadingName, kWordName, kPartOfSpeechName,
+                               kSeasonWordName);
+      lines.push_back({batch.size(), "", ""});
     }
     store.ForEachWord([&](const store::WordRow& row) {
-      result.reading = row.reading;
-      result.word = row.word;
       // Read back, a quote or line break would move the fields silently.
       if (HasUnwritableMark(row.reading) || HasUnwritableMark(row.word) ||
           HasUnwritableMark(row.part_of_speech) ||
           (with_season_word && HasUnwritableMark(row.season_word))) {
+        flush();
         result.status = ExportStatus::kUnwritableMark;
+        result.reading = row.reading;
+        result.word = row.word;
         throw Abort{};
       }
-      write(FormatListRecord(with_season_word, row.reading, row.word,
-                             row.part_of_speech, row.season_word));
+      AppendListRecord(batch, with_season_word, row.reading, row.word,
+                       row.part_of_speech, row.season_word);
+      lines.push_back({batch.size(), row.reading, row.word});
+      if (batch.size() >= kBatchBytes) flush();
       ++result.written;
+      if (progress && (result.written & kProgressEvery) == 0 &&
+          !progress({ProgressStep::Stage::kWriting, result.written, total})) {
+        result.status = ExportStatus::kStopped;
+        throw Abort{};
+      }
     });
+    flush();
   } catch (const Abort&) {
     return result;
   } catch (...) {
     result.status = ExportStatus::kStoreFailed;
     return result;
   }
-  result.reading.clear();
-  result.word.clear();
   return result;
 }
 
@@ -728,7 +934,8 @@ std::string PartName(const fs::path& target) {
 
 }  // namespace
 
-ExportResult ExportWordList(store::Store& store, const std::string& path) {
+ExportResult ExportWordList(store::Store& store, const std::string& path,
+                            const ProgressFn& progress) {
   ExportResult result;
   auto fail = [&](ExportStatus status, int error = 0) {
     result.status = status;
@@ -770,7 +977,7 @@ ExportResult ExportWordList(store::Store& store, const std::string& path) {
   }
   FileByteSink sink(file);
   const bool existed = result.existed;
-  result = WriteWordList(store, !IsNoSeasonWordName(path), sink);
+  result = WriteWordList(store, !IsNoSeasonWordName(path), sink, progress);
   result.existed = existed;
   if (result.status == ExportStatus::kWriteFailed) result.error = sink.error();
   bool ok = result.status == ExportStatus::kDone;
@@ -839,6 +1046,10 @@ std::string ExportMessage(const ExportResult& result, const std::string& path) {
     case ExportStatus::kStoreFailed:
       reason = "言葉の表を読めませんでした";
       break;
+    case ExportStatus::kStopped:
+      return std::string("保存を中止しました") +
+             (result.existed ? "\r前からあるファイルはそのままです"
+                             : "\rファイルは作られていません");
   }
   return "保存できませんでした\r" + reason +
          (result.existed ? "\r前からあるファイルはそのままです"

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 bool IsNoSeasonWordName(std::string_view path);
 
 // WriteListRecord's line, UTF-8, CR LF included. Null is written as "".
+void AppendListRecord(std::string& out, bool with_season_word,
+                      const Text& reading, const Text& word,
+                      const Text& part_of_speech, const Text& season_word);
 std::string FormatListRecord(bool with_season_word, const Text& reading,
                              const Text& word, const Text& part_of_speech,
                              const Text& season_word);
@@ -147,6 +151,23 @@ class WordListReader {
   std::string line_bytes_;
 };
 
+// How far a long read or save has come, for its progress window.
+struct ProgressStep {
+  enum class Stage {
+    kReading,  // lines of the file read; total not known yet (0)
+    kStoring,  // words of the file stored, of total
+    kWriting,  // words written to the file, of total
+  };
+  Stage stage = Stage::kReading;
+  std::int64_t done = 0;
+  std::int64_t total = 0;
+};
+// Called every few thousand lines; returning false stops the operation.
+using ProgressFn = std::function<bool(const ProgressStep&)>;
+
+// The text above the progress bar.
+std::string ProgressText(const ProgressStep& step);
+
 // --- import ---
 
 enum class ImportStatus {
@@ -165,6 +186,7 @@ enum class ImportStatus {
   kUnwritable,  // a value the word table does not take (word_text.h)
   kDuplicate,   // a pair twice in a clear-read
   kStoreFailed,
+  kStopped,  // the user stopped it; nothing changed
 };
 
 struct ImportResult {
@@ -184,12 +206,15 @@ struct ImportResult {
 };
 
 // Reads a word list into the word table; clear_first empties it first.
-// All or nothing: on any failure the word table is left as it was.
+// All or nothing: on any failure, or when progress says stop, the word table
+// is left as it was. The whole file is read and checked first, then stored
+// in key order in one transaction.
 ImportResult ImportWordList(store::Store& store, ByteSource& source,
-                            bool clear_first);
+                            bool clear_first, const ProgressFn& progress = {});
 // The same from the file at path, which must be a regular file.
 ImportResult ImportWordListFile(store::Store& store, const std::string& path,
-                                bool clear_first);
+                                bool clear_first,
+                                const ProgressFn& progress = {});
 
 // The message the user reads after an import from path.
 std::string ImportMessage(const ImportResult& result, const std::string& path);
@@ -254,6 +279,7 @@ enum class ExportStatus {
   kUnencodable,     // a character Shift_JIS has no code for
   kUnwritableMark,  // a double quote or line break inside a value
   kStoreFailed,
+  kStopped,  // the user stopped it; no file was changed
 };
 
 struct ExportResult {
@@ -267,13 +293,14 @@ struct ExportResult {
 // Every word in PrimaryKey order, with the header record in the normal
 // format. Stops at the first row that cannot be written faithfully.
 ExportResult WriteWordList(store::Store& store, bool with_season_word,
-                           ByteSink& sink);
+                           ByteSink& sink, const ProgressFn& progress = {});
 
 // Writes an unnamed file beside path and puts it in place only when
 // complete, so that neither a failure nor a killed program leaves a cut file
 // or a part behind; the format follows the name. A symbolic link keeps
 // pointing at the file it names, and a file replaced keeps its mode.
-ExportResult ExportWordList(store::Store& store, const std::string& path);
+ExportResult ExportWordList(store::Store& store, const std::string& path,
+                            const ProgressFn& progress = {});
 
 std::string ExportMessage(const ExportResult& result, const std::string& path);
 

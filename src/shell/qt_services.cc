@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <limits>
 
 namespace wadorimina::shell {
 
@@ -144,5 +147,51 @@ void QtServices::SetClipboardText(const std::string& text) {
 }
 
 void QtServices::DoEvents() { QCoreApplication::processEvents(); }
+
+namespace {
+
+// Shown by hand rather than by QProgressDialog's own estimate, which needs
+// a known total; events run at most every 50 ms, so that painting costs the
+// operation little.
+class QtProgress : public ProgressWindow {
+ public:
+  explicit QtProgress(QWidget* parent) : dialog_(parent) {
+    dialog_.setWindowTitle(QString::fromUtf8(kMessageTitle));
+    dialog_.setCancelButtonText(QStringLiteral("キャンセル"));
+    dialog_.setWindowModality(Qt::ApplicationModal);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+    dialog_.setMinimumDuration(std::numeric_limits<int>::max());
+    dialog_.setMinimumWidth(360);
+    dialog_.hide();
+    started_.start();
+  }
+
+  void Update(const std::string& text, std::int64_t done,
+              std::int64_t total) override {
+    if (painted_.isValid() && painted_.elapsed() < 50) return;
+    painted_.start();
+    // QProgressBar counts in int; a scale of thousands keeps any total.
+    const int scale = total > 1'000'000'000 ? 1000 : 1;
+    dialog_.setLabelText(QString::fromStdString(text));
+    dialog_.setMaximum(static_cast<int>(total / scale));
+    if (total > 0) dialog_.setValue(static_cast<int>(done / scale));
+    if (!dialog_.isVisible() && started_.elapsed() >= 1000) dialog_.show();
+    QCoreApplication::processEvents();
+  }
+
+  bool Cancelled() override { return dialog_.wasCanceled(); }
+
+ private:
+  QProgressDialog dialog_;
+  QElapsedTimer started_;
+  QElapsedTimer painted_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressWindow> QtServices::BeginProgress() {
+  return std::make_unique<QtProgress>(DialogParent());
+}
 
 }  // namespace wadorimina::shell

@@ -32,6 +32,7 @@ class QtServices : public Services {
   void SetBusy(bool busy) override;
   void SetClipboardText(const std::string& text) override;
   void DoEvents() override;
+  std::unique_ptr<ProgressWindow> BeginProgress() override;
 
   int busy_depth() const { return busy_depth_; }
 

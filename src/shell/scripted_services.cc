@@ -62,6 +62,40 @@ void ScriptedServices::SetBusy(bool busy) {
   }
 }
 
+namespace {
+
+class ScriptedProgress : public ProgressWindow {
+ public:
+  ScriptedProgress(ScriptedServices& services, std::size_t window)
+      : services_(services), window_(window) {}
+  ~ScriptedProgress() override { Window().closed = true; }
+  void Update(const std::string& text, std::int64_t done,
+              std::int64_t total) override {
+    Window().updates.push_back({text, done, total});
+  }
+  bool Cancelled() override {
+    const int after = services_.cancel_after_updates;
+    if (after >= 0 && static_cast<int>(Window().updates.size()) >= after) {
+      Window().cancelled = true;
+    }
+    return Window().cancelled;
+  }
+
+ private:
+  ScriptedServices::ProgressRecord& Window() {
+    return services_.progress_windows[window_];
+  }
+  ScriptedServices& services_;
+  std::size_t window_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressWindow> ScriptedServices::BeginProgress() {
+  progress_windows.emplace_back();
+  return std::make_unique<ScriptedProgress>(*this, progress_windows.size() - 1);
+}
+
 void ScriptedServices::DoEvents() {
   ++do_events;
   if (on_do_events) on_do_events();

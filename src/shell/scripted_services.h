@@ -42,6 +42,21 @@ class ScriptedServices : public Services {
   // Runs at every DoEvents, e.g. QCoreApplication::processEvents.
   std::function<void()> on_do_events;
 
+  // Every progress window, in order, with each Update it was given.
+  struct ProgressUpdate {
+    std::string text;
+    std::int64_t done = 0, total = 0;
+  };
+  struct ProgressRecord {
+    std::vector<ProgressUpdate> updates;
+    bool closed = false;
+    bool cancelled = false;  // Cancelled() answered true
+  };
+  std::vector<ProgressRecord> progress_windows;
+  // キャンセル is pressed once a window has had this many updates (never
+  // when negative).
+  int cancel_after_updates = -1;
+
   // The first button of a box with these flags.
   static int DefaultAnswer(int flags);
   // The message texts, in order.
@@ -58,6 +73,7 @@ class ScriptedServices : public Services {
     clipboard.push_back(text);
   }
   void DoEvents() override;
+  std::unique_ptr<ProgressWindow> BeginProgress() override;
 };
 
 }  // namespace wadorimina::shell

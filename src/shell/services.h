@@ -2,6 +2,8 @@
 // answer a question and see what was shown. No widgets here.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +36,19 @@ struct FileDialogRequest {
   bool confirm_overwrite = false;  // save: ask before replacing
 };
 
+// The window of a long operation: a line of text, a bar and a キャンセル
+// button. It appears only once the operation has run for about a second,
+// and every Update lets the program's windows repaint.
+class ProgressWindow {
+ public:
+  virtual ~ProgressWindow() = default;
+  // done of total; total 0 while it is not known (the bar then only moves).
+  virtual void Update(const std::string& text, std::int64_t done,
+                      std::int64_t total) = 0;
+  // キャンセル was pressed, or the window closed.
+  virtual bool Cancelled() = 0;
+};
+
 class Services {
  public:
   virtual ~Services() = default;
@@ -51,6 +66,8 @@ class Services {
   virtual void SetClipboardText(const std::string& text) = 0;
   // Lets pending window events run once.
   virtual void DoEvents() = 0;
+  // Closed when the object goes. By default no window, never cancelled.
+  virtual std::unique_ptr<ProgressWindow> BeginProgress();
 };
 
 // Busy pointer for a scope.

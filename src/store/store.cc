@@ -590,9 +590,7 @@ bool Store::DeleteAllWords() {
     db_->exec("DELETE FROM Ｔ言葉");
     // An empty table has an empty index; a rollback forgets it again.
     index_ = std::make_unique<WordIndex>();
-    CachedStatement q(*this, "PRAGMA data_version");
-    q->executeStep();
-    index_data_version_ = q->getColumn(0).getInt64();
+    index_data_version_ = DataVersion();
     return true;
   } catch (const SQLite::Exception& e) {
     Classify(e);
@@ -666,9 +664,7 @@ void Store::StartIndexBuild() {
     build->scan =
         std::make_unique<SQLite::Statement>(*build->reader, kIndexScanSql);
     build->reader->execAndGet("SELECT count(*) FROM sqlite_master");
-    CachedStatement q(*this, "PRAGMA data_version");
-    q->executeStep();
-    build->data_version = q->getColumn(0).getInt64();
+    build->data_version = DataVersion();
   } catch (const SQLite::Exception&) {
     return;  // the first draw builds it instead
   }
@@ -681,6 +677,21 @@ void Store::StartIndexBuild() {
     }
   });
   build_ = std::move(build);
+}
+
+std::optional<std::size_t> Store::QueuedIndexOps() const {
+  if (!build_) return std::nullopt;
+  return build_->ops.size();
+}
+
+void Store::TruncateIndexOps(std::size_t count) {
+  if (build_ && build_->ops.size() > count) build_->ops.resize(count);
+}
+
+std::int64_t Store::DataVersion() {
+  CachedStatement q(*this, "PRAGMA data_version");
+  q->executeStep();
+  return q->getColumn(0).getInt64();
 }
 
 void Store::StopIndexBuild() {
@@ -709,14 +720,8 @@ WordIndex& Store::Index() {
       }
     }
   }
-  // data_version moves only when another connection commits; this
-  // connection's own writes keep the index up to date as they go.
-  std::int64_t version;
-  {
-    CachedStatement q(*this, "PRAGMA data_version");
-    q->executeStep();
-    version = q->getColumn(0).getInt64();
-  }
+  // This connection's own writes keep the index up to date as they go.
+  const std::int64_t version = DataVersion();
   if (index_ && version == index_data_version_) return *index_;
   SQLite::Statement q(*db_, kIndexScanSql);
   const std::atomic<bool> never{false};

@@ -221,16 +221,18 @@ class Store {
 
   // Test hook: the raw connection, for simulating other writers.
   SQLite::Database& database() { return *db_; }
-  // Benchmarks: the heap bytes of the draw index, building it if need be.
+  // Benchmarks: the heap bytes of the draw index, building it if need be;
+  // and dropping it, to measure work without it.
   std::size_t IndexMemoryBytes();
+  void ForgetIndex();
 
  private:
   friend class CachedStatement;
+  friend class WordBulkWrite;
   Store(std::string path, std::unique_ptr<SQLite::Database> db);
   SQLite::Statement& Prepared(const std::string& sql);
   void Configure();
   WordIndex& Index();
-  void ForgetIndex();
   // The index follows this connection's writes; while it is being built
   // they wait in the build's queue.
   void IndexAdd(Kid kid, std::string_view reading, int chars, int sounds,
@@ -240,6 +242,12 @@ class Store {
   // caller's thread, so that opening a large file does not wait for it.
   void StartIndexBuild();
   void StopIndexBuild();
+  // The writes waiting for a build under way (nullopt: none under way), and
+  // dropping the last of them again.
+  std::optional<std::size_t> QueuedIndexOps() const;
+  void TruncateIndexOps(std::size_t count);
+  // Moves only when another connection commits.
+  std::int64_t DataVersion();
   struct IndexBuild;
 
   std::string path_;

@@ -473,5 +473,48 @@ TEST_F(TorokuScreenTest, AFullDiskDuringAnImportSaysSoAndChangesNothing) {
   EXPECT_EQ(Text("lblShubetsu"), "更新削除");
 }
 
+// Enough words for the progress window to be told twice.
+TEST_F(TorokuScreenTest, ALongReadOrSaveShowsProgressAndCanBeStopped) {
+  db().Transact([&] {
+    for (int i = 0; i < 9000; ++i) {
+      db().PutWord("語" + std::to_string(i), "いぬ", "名詞", std::nullopt, 2,
+                   2);
+    }
+  });
+  const std::string path = (dir.path() / "PALOWORD.TXT").string();
+  services.save_answers = {path};
+  Click("cmdSave");
+  ASSERT_EQ(services.Texts().back(), "保存しました\r" + path);
+  ASSERT_EQ(services.progress_windows.size(), 1u);
+  const auto& saved = services.progress_windows[0];
+  EXPECT_TRUE(saved.closed);
+  ASSERT_EQ(saved.updates.size(), 2u);
+  EXPECT_EQ(saved.updates[1].text, "ファイルに書いています（8,192／9,000語）");
+  EXPECT_EQ(saved.updates[1].total, 9000);
+
+  // The table now differs from the file; stopped reads keep it so.
+  db().DeleteWord("いぬ", "語0");
+  AddWord("猫", "ねこ");
+  services.cancel_after_updates = 1;
+  for (const char* button : {"cmdRead", "cmdAdd"}) {
+    services.open_answers = {path};
+    Click(button);
+    EXPECT_EQ(services.Texts().back(),
+              "読込みを中止しました\r言葉の表は読込みの前のままです");
+    EXPECT_TRUE(services.progress_windows.back().cancelled) << button;
+    EXPECT_TRUE(services.progress_windows.back().closed) << button;
+    EXPECT_FALSE(db().FindWord("いぬ", "語0")) << button;
+    EXPECT_TRUE(db().FindWord("ねこ", "猫")) << button;
+    EXPECT_EQ(services.busy_depth, 0);
+  }
+
+  const std::string before = ReadBytes(path);
+  services.save_answers = {path};
+  Click("cmdSave");
+  EXPECT_EQ(services.Texts().back(),
+            "保存を中止しました\r前からあるファイルはそのままです");
+  EXPECT_TRUE(ReadBytes(path) == before) << "the old file is untouched";
+}
+
 }  // namespace
 }  // namespace wadorimina::registration

@@ -11,6 +11,7 @@
 
 #include "store/store.h"
 #include "store/word_records.h"
+#include "support/draw_check.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::store {
@@ -18,56 +19,12 @@ namespace {
 
 using testing::TempDataFile;
 
-std::vector<Kid> Sorted(std::vector<Kid> kids) {
-  std::sort(kids.begin(), kids.end());
-  return kids;
-}
-
-// Every kid a draw can reach, from position 0 to the count; none beyond.
-template <typename Count, typename At>
-std::vector<Kid> EveryDraw(Count count, At at) {
-  std::vector<Kid> kids;
-  const std::int64_t n = count();
-  for (std::int64_t k = 0; k < n; ++k) kids.push_back(*at(k));
-  EXPECT_FALSE(at(n));
-  return Sorted(kids);
-}
-
-std::vector<Kid> ByIndex(Store& s, const ShiritoriFilter& f) {
-  return EveryDraw([&] { return s.CountShiritoriWords(f); },
-                   [&](std::int64_t k) { return s.ShiritoriWordAt(f, k); });
-}
-
-std::vector<Kid> ByIndex(Store& s, const HaikuFilter& f) {
-  return EveryDraw([&] { return s.CountHaikuWords(f); },
-                   [&](std::int64_t k) { return s.HaikuWordAt(f, k); });
-}
+using testing::ByIndex;
+using testing::EveryDraw;
+using testing::Sorted;
 
 void ExpectAgrees(Store& s, const char* when) {
-  for (const char* head : {"", "い", "ね", "こ", "'", "ん"}) {
-    for (auto [lo, hi] : {std::pair{0, 30000}, {2, 2}, {3, 3}, {2, 4}}) {
-      for (bool nouns : {false, true}) {
-        ShiritoriFilter f;
-        if (*head) f.head = head;
-        f.min_chars = lo;
-        f.max_chars = hi;
-        f.noun_only = nouns;
-        EXPECT_EQ(ByIndex(s, f), Sorted(s.ShiritoriWordsBySql(f)))
-            << when << " head=" << head << " " << lo << ".." << hi
-            << " nouns=" << nouns;
-      }
-    }
-  }
-  for (int sounds : {1, 2, 3, 4}) {
-    for (const char* season : {"(無視)", "(なし)", "春", "it's", ""}) {
-      for (bool particle : {false, true}) {
-        HaikuFilter f{sounds, season, particle};
-        EXPECT_EQ(ByIndex(s, f), Sorted(s.HaikuWordsBySql(f)))
-            << when << " sounds=" << sounds << " season=" << season
-            << " particle=" << particle;
-      }
-    }
-  }
+  testing::ExpectIndexAgreesWithSql(s, when);
 }
 
 void Fill(TempDataFile& f) {

@@ -1,0 +1,336 @@
+#include "store/word_bulk.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "store/word_index.h"
+
+namespace wadorimina::store {
+
+// The C interface directly: it binds a view without copying it, which is
+// most of the time of a bulk write beside SQLite's own work.
+class WordBulkWrite::Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_,
+                           nullptr) != SQLITE_OK) {
+      stmt_ = nullptr;
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool ok() const { return stmt_ != nullptr; }
+  void Bind(int i, std::string_view text) {
+    sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()),
+                      SQLITE_STATIC);
+  }
+  void Bind(int i, const std::optional<std::string_view>& text) {
+    if (text) {
+      Bind(i, *text);
+    } else {
+      sqlite3_bind_null(stmt_, i);
+    }
+  }
+  void Bind(int i, std::int64_t value) { sqlite3_bind_int64(stmt_, i, value); }
+  // SQLITE_ROW, SQLITE_DONE or an error.
+  int Step() { return sqlite3_step(stmt_); }
+  void Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  std::int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
+  std::optional<std::string_view> Text(int column) {
+    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+    const auto* text =
+        reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return std::string_view(
+        text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+namespace {
+
+// Rows of one INSERT: SQLite's work per statement is then shared out.
+constexpr int kRowsPerInsert = 64;
+constexpr int kInsertColumns = 6;
+
+std::string InsertSql(int rows) {
+  std::string sql =
+      "INSERT INTO Ｔ言葉 (言葉, 読み, 品詞, 季語, 文字数, 発音数) VALUES ";
+  for (int i = 0; i < rows; ++i)
+    sql += i ? ", (?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?)";
+  return sql;
+}
+
+int Exec(sqlite3* db, const std::string& sql) {
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+Text OwnText(const std::optional<std::string_view>& text) {
+  if (!text) return std::nullopt;
+  return std::string(*text);
+}
+
+std::optional<int> CacheSize(sqlite3* db) {
+  sqlite3_stmt* q = nullptr;
+  std::optional<int> size;
+  if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &q, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_step(q) == SQLITE_ROW) {
+    size = sqlite3_column_int(q, 0);
+  }
+  sqlite3_finalize(q);
+  return size;
+}
+
+}  // namespace
+
+WordBulkWrite::WordBulkWrite(Store& store, bool clear_first)
+    : store_(store), clear_first_(clear_first) {
+  sqlite3* db = store_.db_->getHandle();
+  saved_cache_size_ = CacheSize(db);
+  if (saved_cache_size_) {
+    Exec(db, "PRAGMA cache_size = -" + std::to_string(kBulkCacheKiB));
+  }
+  find_ = std::make_unique<Statement>(
+      db,
+      "SELECT kid, 品詞, 季語, 文字数, 発音数 FROM Ｔ言葉 "
+      "WHERE 読み = ?1 AND 言葉 = ?2");
+  insert_ = std::make_unique<Statement>(db, InsertSql(1).c_str());
+  insert_many_ =
+      std::make_unique<Statement>(db, InsertSql(kRowsPerInsert).c_str());
+  kid_of_ = std::make_unique<Statement>(
+      db, "SELECT kid FROM Ｔ言葉 WHERE 読み = ?1 AND 言葉 = ?2");
+  update_ = std::make_unique<Statement>(
+      db,
+      "UPDATE Ｔ言葉 SET 品詞 = ?1, 季語 = ?2, 文字数 = ?3, 発音数 = ?4 "
+      "WHERE kid = ?5");
+  if (!find_->ok() || !insert_->ok() || !insert_many_->ok() || !update_->ok() ||
+      !kid_of_->ok() || !Succeeded(Exec(db, "BEGIN"))) {
+    failed_ = true;
+    Finish();
+    return;
+  }
+  open_ = true;
+  // Data files of earlier versions carry two indexes for the draws, which
+  // nothing reads now and which would more than double the work here.
+  if (!Succeeded(Exec(db, "DROP INDEX IF EXISTS Ｔ言葉_頭")) ||
+      !Succeeded(Exec(db, "DROP INDEX IF EXISTS Ｔ言葉_音"))) {
+    failed_ = true;
+    Rollback();
+    return;
+  }
+
+  // What a rollback puts back: the index as it stands (moved aside when the
+  // table is emptied, copied otherwise), or the queue of a build under way.
+  if (store_.index_) {
+    saved_index_version_ = store_.index_data_version_;
+    saved_index_ = clear_first_ ? std::move(store_.index_)
+                                : std::make_unique<WordIndex>(*store_.index_);
+  }
+  saved_ops_ = store_.QueuedIndexOps();
+  if (clear_first_) {
+    store_.ForgetIndex();
+    if (!Succeeded(Exec(db, "DELETE FROM Ｔ言葉"))) {
+      failed_ = true;
+      Rollback();
+      return;
+    }
+    store_.index_ = std::make_unique<WordIndex>();
+    store_.index_data_version_ = store_.DataVersion();
+  }
+}
+
+WordBulkWrite::~WordBulkWrite() {
+  if (open_) Rollback();
+  Finish();
+}
+
+WriteResult WordBulkWrite::Put(const Row& row) {
+  if (!open_) return WriteResult::kFailed;
+  std::optional<WordRow> old;
+  if (!clear_first_) {
+    find_->Bind(1, row.reading);
+    find_->Bind(2, row.word);
+    const int found = find_->Step();
+    if (found == SQLITE_ROW) {
+      old = WordRow{find_->Int(0),
+                    std::string(row.word),
+                    std::string(row.reading),
+                    OwnText(find_->Text(1)),
+                    OwnText(find_->Text(2)),
+                    static_cast<int>(find_->Int(3)),
+                    static_cast<int>(find_->Int(4))};
+    }
+    find_->Reset();
+    if (found != SQLITE_ROW && !Succeeded(found)) {
+      failed_tag_ = row.tag;
+      return WriteResult::kFailed;
+    }
+  }
+  if (!old) {
+    waiting_.push_back(row);
+    if (waiting_.size() < kRowsPerInsert) return WriteResult::kAdded;
+    return Flush() ? WriteResult::kAdded : WriteResult::kFailed;
+  }
+  std::optional<std::string_view> part_of_speech = row.part_of_speech;
+  std::optional<std::string_view> season_word = row.season_word;
+  if (row.keep_part_of_speech) part_of_speech = old->part_of_speech;
+  if (row.keep_season_word) season_word = old->season_word;
+  update_->Bind(1, part_of_speech);
+  update_->Bind(2, season_word);
+  update_->Bind(3, std::int64_t{row.chars});
+  update_->Bind(4, std::int64_t{row.sounds});
+  update_->Bind(5, old->kid);
+  const int done = update_->Step();
+  update_->Reset();
+  if (!Succeeded(done)) {
+    failed_tag_ = row.tag;
+    return WriteResult::kFailed;
+  }
+  store_.IndexRemove(*old);
+  store_.IndexAdd(old->kid, row.reading, row.chars, row.sounds,
+                  OwnText(part_of_speech), OwnText(season_word));
+  return WriteResult::kChanged;
+}
+
+bool WordBulkWrite::InsertOne(const Row& row) {
+  // Never outside the transaction, which SQLite may have ended on an error.
+  if (sqlite3_get_autocommit(store_.db_->getHandle())) return false;
+  Statement& q = *insert_;
+  q.Bind(1, row.word);
+  q.Bind(2, row.reading);
+  q.Bind(3, row.part_of_speech);
+  q.Bind(4, row.season_word);
+  q.Bind(5, std::int64_t{row.chars});
+  q.Bind(6, std::int64_t{row.sounds});
+  const int done = q.Step();
+  q.Reset();
+  if (!Succeeded(done)) {
+    failed_tag_ = row.tag;
+    return false;
+  }
+  store_.IndexAdd(sqlite3_last_insert_rowid(store_.db_->getHandle()),
+                  row.reading, row.chars, row.sounds,
+                  OwnText(row.part_of_speech), OwnText(row.season_word));
+  return true;
+}
+
+bool WordBulkWrite::Flush() {
+  if (waiting_.empty()) return true;
+  const std::vector<Row> rows = std::move(waiting_);
+  waiting_.clear();
+  if (rows.size() < kRowsPerInsert) {
+    for (const Row& row : rows) {
+      if (!InsertOne(row)) return false;
+    }
+    return true;
+  }
+  Statement& q = *insert_many_;
+  for (int i = 0; i < kRowsPerInsert; ++i) {
+    const Row& row = rows[static_cast<std::size_t>(i)];
+    const int at = i * kInsertColumns;
+    q.Bind(at + 1, row.word);
+    q.Bind(at + 2, row.reading);
+    q.Bind(at + 3, row.part_of_speech);
+    q.Bind(at + 4, row.season_word);
+    q.Bind(at + 5, std::int64_t{row.chars});
+    q.Bind(at + 6, std::int64_t{row.sounds});
+  }
+  const int done = q.Step();
+  q.Reset();
+  if (done != SQLITE_DONE && sqlite3_get_autocommit(store_.db_->getHandle())) {
+    // SQLite gave up the whole transaction (a full disk, an I/O error).
+    failed_tag_ = rows.front().tag;
+    return Succeeded(done);
+  }
+  if (done != SQLITE_DONE) {
+    // The statement left nothing behind; one at a time names the row.
+    for (const Row& row : rows) {
+      if (!InsertOne(row)) return false;
+    }
+    return true;
+  }
+  // One statement numbers its rows one after another; the first row's kid
+  // confirms it before the index takes them.
+  const Kid last = sqlite3_last_insert_rowid(store_.db_->getHandle());
+  const Kid first = last - kRowsPerInsert + 1;
+  kid_of_->Bind(1, rows.front().reading);
+  kid_of_->Bind(2, rows.front().word);
+  const bool numbered =
+      kid_of_->Step() == SQLITE_ROW && kid_of_->Int(0) == first;
+  kid_of_->Reset();
+  if (!numbered) {
+    store_.ForgetIndex();
+    return true;
+  }
+  for (int i = 0; i < kRowsPerInsert; ++i) {
+    const Row& row = rows[static_cast<std::size_t>(i)];
+    store_.IndexAdd(first + i, row.reading, row.chars, row.sounds,
+                    OwnText(row.part_of_speech), OwnText(row.season_word));
+  }
+  return true;
+}
+
+bool WordBulkWrite::Commit() {
+  if (!open_) return false;
+  if (!Flush()) {
+    Rollback();
+    return false;
+  }
+  if (!Succeeded(Exec(store_.db_->getHandle(), "COMMIT"))) {
+    failed_tag_ = 0;
+    Rollback();
+    return false;
+  }
+  open_ = false;
+  saved_index_.reset();
+  Finish();
+  return true;
+}
+
+bool WordBulkWrite::Succeeded(int code) {
+  if (code == SQLITE_OK || code == SQLITE_DONE) return true;
+  // The store says why, as for its own writes.
+  store_.Classify(SQLite::Exception(store_.db_->getHandle(), code));
+  return false;
+}
+
+void WordBulkWrite::Rollback() {
+  Exec(store_.db_->getHandle(), "ROLLBACK");
+  open_ = false;
+  if (saved_index_) {
+    store_.StopIndexBuild();
+    store_.index_ = std::move(saved_index_);
+    store_.index_data_version_ = saved_index_version_;
+  } else if (saved_ops_ && store_.QueuedIndexOps()) {
+    store_.TruncateIndexOps(*saved_ops_);
+  } else if (store_.index_ || saved_ops_) {
+    // Nothing to put back: build it afresh from the table as it is again.
+    store_.ForgetIndex();
+    store_.StartIndexBuild();
+  }
+}
+
+void WordBulkWrite::Finish() {
+  find_.reset();
+  insert_.reset();
+  insert_many_.reset();
+  update_.reset();
+  kid_of_.reset();
+  waiting_.clear();
+  if (saved_cache_size_) {
+    Exec(store_.db_->getHandle(),
+         "PRAGMA cache_size = " + std::to_string(*saved_cache_size_));
+    saved_cache_size_.reset();
+  }
+}
+
+}  // namespace wadorimina::store

@@ -1,0 +1,73 @@
+// Many words written in one transaction, for the word-list files. Rows that
+// come in key order (reading, then writing) make the table and PrimaryKey
+// grow at their ends. The page cache is raised while the write runs and put
+// back after it; the draw index follows the rows, and a write that is not
+// committed leaves the table and the index exactly as they were.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "store/store.h"
+
+struct sqlite3_stmt;
+
+namespace wadorimina::store {
+
+// The page cache of a bulk write, in KiB (SQLite's negative cache_size).
+inline constexpr int kBulkCacheKiB = 256 * 1024;
+
+class WordBulkWrite {
+ public:
+  struct Row {
+    std::string_view word, reading;
+    std::optional<std::string_view> part_of_speech, season_word;
+    // The file has no such column: a stored word keeps its own value.
+    bool keep_part_of_speech = false;
+    bool keep_season_word = false;
+    int chars = 0;
+    int sounds = 0;
+    int tag = 0;  // the caller's name for the row (a line), for failed_tag()
+  };
+
+  // clear_first empties the word table first; failed() tells whether the
+  // transaction (and the clearing) could begin.
+  WordBulkWrite(Store& store, bool clear_first);
+  ~WordBulkWrite();  // rolls back unless committed
+  WordBulkWrite(const WordBulkWrite&) = delete;
+  WordBulkWrite& operator=(const WordBulkWrite&) = delete;
+
+  bool failed() const { return failed_; }
+  // The caller has checked the values (the widths and CheckWordText), as
+  // PutWord would, and gives each pair once. New rows are inserted many to
+  // a statement, so the views must stay valid until Commit. kAdded,
+  // kChanged or kFailed; a failure may belong to an earlier row, and
+  // failed_tag() names it.
+  WriteResult Put(const Row& row);
+  bool Commit();
+  int failed_tag() const { return failed_tag_; }
+
+ private:
+  class Statement;
+  bool Succeeded(int code);
+  bool Flush();
+  bool InsertOne(const Row& row);
+  void Rollback();
+  void Finish();
+
+  Store& store_;
+  bool clear_first_;
+  bool failed_ = false;
+  bool open_ = false;  // the transaction is running
+  std::optional<int> saved_cache_size_;
+  std::unique_ptr<Statement> find_, insert_, insert_many_, update_, kid_of_;
+  std::vector<Row> waiting_;  // new rows not yet inserted
+  int failed_tag_ = 0;
+  std::unique_ptr<WordIndex> saved_index_;
+  std::int64_t saved_index_version_ = -1;
+  std::optional<std::size_t> saved_ops_;
+};
+
+}  // namespace wadorimina::store

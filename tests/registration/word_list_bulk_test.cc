@@ -1,0 +1,287 @@
+// Word lists large enough to show progress: reads that are stopped, fail in
+// the middle of storing, or change, add and delete words, against the word
+// table, the draw index and the pragmas as they were; saves that are
+// stopped against the file as it was.
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "registration/word_list.h"
+#include "store/word_bulk.h"
+#include "store/word_records.h"
+#include "support/draw_check.h"
+#include "support/temp_data_file.h"
+
+namespace wadorimina::registration {
+namespace {
+
+using store::Text;
+using store::WordRow;
+
+// More lines than two progress calls apart, so that a stop can fall in
+// either stage.
+constexpr int kLines = 10'000;
+
+std::string Sjis(const std::string& utf8) {
+  std::optional<std::string> bytes = store::Utf8ToCp932(utf8);
+  EXPECT_TRUE(bytes) << utf8;
+  return bytes.value_or("");
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// kLines new words of heads い, ね and こ, some nouns, some with 春; then the
+// fixture's いぬ/犬 again, now with a season word and no part of speech.
+std::string BigList() {
+  const char* heads[] = {"い", "ね", "こ"};
+  std::string text = "\"読み\",\"言葉\",\"品詞\",\"季語\"\r\n";
+  for (int i = 0; i < kLines; ++i) {
+    const std::string reading = std::string(heads[i % 3]) + (i % 2 ? "か" : "");
+    text += "\"" + reading + "\",\"語" + std::to_string(i) + "\",\"" +
+            (i % 4 ? "名詞" : "") + "\",\"" + (i % 5 ? "" : "春") + "\"\r\n";
+  }
+  text += "\"いぬ\",\"犬\",\"\",\"春\"\r\n";
+  return Sjis(text);
+}
+
+std::string Describe(const WordRow& row) {
+  return row.reading + "/" + row.word + "/" +
+         row.part_of_speech.value_or("<Null>") + "/" +
+         row.season_word.value_or("<Null>") + "/" + std::to_string(row.chars) +
+         "/" + std::to_string(row.sounds);
+}
+
+std::vector<std::string> Table(store::Store& store) {
+  std::vector<std::string> rows;
+  store.ForEachWord([&](const WordRow& row) { rows.push_back(Describe(row)); });
+  return rows;
+}
+
+struct Pragmas {
+  int cache_size;
+  std::string journal_mode;
+  int synchronous;
+  bool operator==(const Pragmas&) const = default;
+};
+
+Pragmas PragmasOf(store::Store& store) {
+  SQLite::Database& db = store.database();
+  return {db.execAndGet("PRAGMA cache_size").getInt(),
+          db.execAndGet("PRAGMA journal_mode").getString(),
+          db.execAndGet("PRAGMA synchronous").getInt()};
+}
+
+class WordListBulkTest : public ::testing::Test {
+ protected:
+  WordListBulkTest() {
+    file.AddWord("犬", "いぬ", "名詞");
+    file.AddWord("猫", "ねこ", "名詞", "春");
+    file.AddWord("こま", "こま", "独立語");
+    // The index is built before the read, as after a game.
+    db().CountShiritoriWords(store::ShiritoriFilter{});
+  }
+  store::Store& db() { return file.store(); }
+
+  ImportResult Read(const std::string& bytes, bool clear_first,
+                    const ProgressFn& progress = {}) {
+    StringByteSource source(bytes);
+    return ImportWordList(db(), source, clear_first, progress);
+  }
+
+  testing::TempDataFile file;
+  testing::TempDir dir;
+};
+
+TEST_F(WordListBulkTest, TheIndexAfterReadsThatChangeAddAndDeleteIsSqlites) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool clear_first;
+  } steps[] = {
+      {"add-read changing and adding", BigList(), false},
+      {"add-read without 品詞, changing 季語 only",
+       Sjis("読み,言葉,季語\r\nねこ,猫,\r\nいぬ,犬,夏\r\nいか,烏賊,秋\r\n"),
+       false},
+      {"clear-read deleting all but two",
+       Sjis("読み,言葉,品詞\r\nねこ,猫,名詞\r\nこい,鯉,独立語\r\n"), true},
+      {"clear-read of the big list", BigList(), true},
+  };
+  for (const auto& step : steps) {
+    const ImportResult result = Read(step.bytes, step.clear_first);
+    ASSERT_EQ(result.status, ImportStatus::kDone) << step.name;
+    testing::ExpectIndexAgreesWithSql(db(), step.name);
+  }
+  EXPECT_EQ(db().CountWords(), kLines + 1);
+  EXPECT_EQ(Describe(*db().FindWord("いぬ", "犬")), "いぬ/犬/<Null>/春/2/2");
+}
+
+TEST_F(WordListBulkTest, AReadRightAfterOpeningKeepsTheIndexBeingBuilt) {
+  auto reopened = file.Reopen();  // the index is being built meanwhile
+  StringByteSource source(BigList());
+  ASSERT_EQ(ImportWordList(*reopened, source, false).status,
+            ImportStatus::kDone);
+  testing::ExpectIndexAgreesWithSql(*reopened, "add-read while building");
+}
+
+TEST_F(WordListBulkTest, AStoppedReadLeavesTableIndexAndPragmasAsTheyWere) {
+  const Pragmas pragmas = PragmasOf(db());
+  const std::vector<std::string> before = Table(db());
+  const std::int64_t nouns_before =
+      db().CountShiritoriWords({"い", 0, 99, true});
+  for (bool clear_first : {false, true}) {
+    for (auto stage :
+         {ProgressStep::Stage::kReading, ProgressStep::Stage::kStoring}) {
+      std::vector<ProgressStep> steps;
+      const ImportResult result =
+          Read(BigList(), clear_first, [&](const ProgressStep& step) {
+            steps.push_back(step);
+            return step.stage != stage;
+          });
+      const std::string name =
+          std::string(clear_first ? "clear" : "add") +
+          (stage == ProgressStep::Stage::kReading ? " while reading"
+                                                  : " while storing");
+      EXPECT_EQ(result.status, ImportStatus::kStopped) << name;
+      EXPECT_EQ(ImportMessage(result, "f"),
+                "読込みを中止しました\r言葉の表は読込みの前のままです")
+          << name;
+      ASSERT_FALSE(steps.empty()) << name;
+      EXPECT_EQ(steps.back().stage, stage) << name;
+      EXPECT_EQ(Table(db()), before) << name;
+      EXPECT_EQ(PragmasOf(db()), pragmas) << name;
+      EXPECT_EQ(db().CountShiritoriWords({"い", 0, 99, true}), nouns_before)
+          << name;
+      testing::ExpectIndexAgreesWithSql(db(), name.c_str());
+    }
+  }
+}
+
+TEST_F(WordListBulkTest, ProgressCountsLinesThenWords) {
+  std::vector<ProgressStep> steps;
+  ASSERT_EQ(Read(BigList(), true,
+                 [&](const ProgressStep& step) {
+                   steps.push_back(step);
+                   return true;
+                 })
+                .status,
+            ImportStatus::kDone);
+  ASSERT_EQ(steps.size(), 4u);  // 10,002 lines and 10,001 words, every 4,096
+  EXPECT_EQ(steps[0].stage, ProgressStep::Stage::kReading);
+  EXPECT_EQ(steps[1].done, 8192);
+  EXPECT_EQ(steps[2].stage, ProgressStep::Stage::kStoring);
+  EXPECT_EQ(steps[2].done, 4096);
+  EXPECT_EQ(steps[3].total, kLines + 1);
+  EXPECT_GT(PragmasOf(db()).cache_size, -store::kBulkCacheKiB)
+      << "the bulk cache is given back";
+}
+
+TEST(ProgressText, SaysWhatIsDoneAndHowFar) {
+  const struct {
+    ProgressStep step;
+    const char* text;
+  } cases[] = {
+      {{ProgressStep::Stage::kReading, 8192, 0},
+       "ファイルを読んでいます（8,192行）"},
+      {{ProgressStep::Stage::kStoring, 4096, 1000001},
+       "言葉の表に登録しています（4,096／1,000,001語）"},
+      {{ProgressStep::Stage::kWriting, 999, 999},
+       "ファイルに書いています（999／999語）"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProgressText(c.step), c.text);
+}
+
+// The store refuses one row in the middle of a statement of many rows: the
+// message names its line, and nothing is left of the rows before it.
+TEST_F(WordListBulkTest, ARefusalWhileStoringNamesItsLineAndChangesNothing) {
+  db().database().exec(
+      "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.Ｔ言葉 "
+      "WHEN NEW.言葉 = '語5000' BEGIN SELECT RAISE(ABORT, 'no'); END");
+  const Pragmas pragmas = PragmasOf(db());
+  const std::vector<std::string> before = Table(db());
+  for (bool clear_first : {false, true}) {
+    const ImportResult result = Read(BigList(), clear_first);
+    EXPECT_EQ(result.status, ImportStatus::kStoreFailed) << clear_first;
+    EXPECT_EQ(result.line, 5002) << clear_first;
+    EXPECT_EQ(ImportMessage(result, "f"),
+              "読込みに失敗しました\r5002行目の言葉を登録できませんでした。"
+              "データファイルが受け付けない値です。"
+              "\r言葉の表は読込みの前のままです");
+    EXPECT_EQ(Table(db()), before) << clear_first;
+    EXPECT_EQ(PragmasOf(db()), pragmas) << clear_first;
+    testing::ExpectIndexAgreesWithSql(db(), "after a refusal");
+  }
+}
+
+TEST_F(WordListBulkTest, OlderFilesLoseTheDrawIndexesAtTheFirstRead) {
+  auto indexes = [&] {
+    return db()
+        .database()
+        .execAndGet(
+            "SELECT count(*) FROM sqlite_master WHERE name IN "
+            "('Ｔ言葉_頭', 'Ｔ言葉_音')")
+        .getInt();
+  };
+  db().database().exec(
+      "CREATE INDEX Ｔ言葉_頭 ON Ｔ言葉 (substr(読み, 1, 1), 文字数, 品詞);"
+      "CREATE INDEX Ｔ言葉_音 ON Ｔ言葉 (発音数, 季語, 品詞)");
+  EXPECT_EQ(Read(BigList(), true,
+                 [](const ProgressStep& s) {
+                   return s.stage != ProgressStep::Stage::kStoring;
+                 })
+                .status,
+            ImportStatus::kStopped);
+  EXPECT_EQ(indexes(), 2) << "a stopped read changes nothing";
+  EXPECT_EQ(Read(BigList(), true).status, ImportStatus::kDone);
+  EXPECT_EQ(indexes(), 0);
+}
+
+TEST_F(WordListBulkTest, AStoppedSaveLeavesTheFileAsItWas) {
+  ASSERT_EQ(Read(BigList(), false).status, ImportStatus::kDone);
+  const std::string old_path = (dir.path() / "OLD.TXT").string();
+  std::ofstream(old_path, std::ios::binary) << "old words";
+  const std::string new_path = (dir.path() / "NEW.TXT").string();
+  const struct {
+    const std::string& path;
+    const char* message;
+  } cases[] = {
+      {old_path, "保存を中止しました\r前からあるファイルはそのままです"},
+      {new_path, "保存を中止しました\rファイルは作られていません"},
+  };
+  for (const auto& c : cases) {
+    int calls = 0;
+    const ExportResult result =
+        ExportWordList(db(), c.path, [&](const ProgressStep& step) {
+          EXPECT_EQ(step.stage, ProgressStep::Stage::kWriting);
+          EXPECT_EQ(step.total, kLines + 3);
+          return ++calls < 2;
+        });
+    EXPECT_EQ(result.status, ExportStatus::kStopped) << c.path;
+    EXPECT_EQ(ExportMessage(result, c.path), c.message);
+  }
+  EXPECT_EQ(ReadFile(old_path), "old words");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"OLD.TXT"});
+}
+
+TEST_F(WordListBulkTest, ASaveInBatchesNamesTheRowThatCannotBeWritten) {
+  ASSERT_EQ(Read(BigList(), false).status, ImportStatus::kDone);
+  // Past the store's own check, as another program could write it.
+  db().database().exec("UPDATE Ｔ言葉 SET 言葉 = '語🐶' WHERE 言葉 = '語7000'");
+  StringByteSink sink;
+  const ExportResult result = WriteWordList(db(), true, sink);
+  EXPECT_EQ(result.status, ExportStatus::kUnencodable);
+  EXPECT_EQ(result.word, "語🐶");
+  EXPECT_EQ(result.reading, "ね");
+}
+
+}  // namespace
+}  // namespace wadorimina::registration
