@@ -14,6 +14,7 @@
 
 #include "data_files.h"
 #include "haiku/composer.h"
+#include "quiet.h"
 #include "reading/utf8.h"
 #include "store/store.h"
 #include "store/word_records.h"
@@ -24,32 +25,8 @@ namespace {
 using bench::Files;
 using bench::OpenOrDie;
 
-class QuietServices : public shell::Services {
- public:
-  int MsgBox(const std::string&, int) override { return shell::kIdOk; }
-  std::optional<std::string> OpenFileDialog(
-      const shell::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileDialog(
-      const shell::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  void Beep() override {}
-  void SetBusy(bool) override {}
-  void SetClipboardText(const std::string& text) override { last = text; }
-  void DoEvents() override {}
-  std::string last;
-};
-
-class QuietView : public HaikuView {
- public:
-  void SetTitle(const std::string&) override {}
-  void SetRow(int, const std::string& word, const std::string&) override {
-    benchmark::DoNotOptimize(word.data());
-  }
-  void FocusStart() override {}
-};
+using QuietServices = bench::QuietServices;
+using QuietView = bench::QuietHaikuView;
 
 void Compose(benchmark::State& state, const std::string& path,
              const char* first_season) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "quiet.h"
 #include "reading/utf8.h"
 #include "shiritori/game.h"
 #include "shiritori/tail.h"
@@ -36,25 +37,7 @@ constexpr int kGeneratedWords = 1'000'000;
 // turn limit.
 constexpr int kTurnsPerGame = 100;
 
-class NullView : public GameView {
- public:
-  void SetTitle(const std::string&) override {}
-  void SetMyName(const std::string&) override {}
-  void SetYourName(const std::string&) override {}
-  void SetTimes(const std::string&) override {}
-  void SetTalk(int, const std::string&) override {}
-  std::string BoxText(Box) const override { return ""; }
-  void SetBoxText(Box, const std::string&) override {}
-  void SetBoxEnabled(Box, bool) override {}
-  void SetBoxReadOnly(Box, bool) override {}
-  void SelectAll(Box) override {}
-  void SetOkEnabled(bool) override {}
-  void SetStartEnabled(bool) override {}
-  void SetFocus(Focus) override {}
-  void SetBusy(bool) override {}
-  void Beep() override {}
-  void Tell(const std::string&) override {}
-};
+using NullView = bench::NullGameView;
 
 std::unique_ptr<store::Store> OpenStore(const std::string& path) {
   auto opened = store::Store::Open(path);

@@ -31,6 +31,7 @@
 
 #include "data_files.h"
 #include "haiku/composer.h"
+#include "quiet.h"
 #include "reading/utf8.h"
 #include "registration/word_list.h"
 #include "shiritori/game.h"
@@ -319,49 +320,9 @@ void BM_Save(benchmark::State& state) {
 
 // --- the first reply and haiku ---
 
-class NullView : public shiritori::GameView {
- public:
-  void SetTitle(const std::string&) override {}
-  void SetMyName(const std::string&) override {}
-  void SetYourName(const std::string&) override {}
-  void SetTimes(const std::string&) override {}
-  void SetTalk(int, const std::string&) override {}
-  std::string BoxText(shiritori::Box) const override { return ""; }
-  void SetBoxText(shiritori::Box, const std::string&) override {}
-  void SetBoxEnabled(shiritori::Box, bool) override {}
-  void SetBoxReadOnly(shiritori::Box, bool) override {}
-  void SelectAll(shiritori::Box) override {}
-  void SetOkEnabled(bool) override {}
-  void SetStartEnabled(bool) override {}
-  void SetFocus(shiritori::Focus) override {}
-  void SetBusy(bool) override {}
-  void Beep() override {}
-  void Tell(const std::string&) override {}
-};
-
-class QuietServices : public shell::Services {
- public:
-  int MsgBox(const std::string&, int) override { return shell::kIdOk; }
-  std::optional<std::string> OpenFileDialog(
-      const shell::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileDialog(
-      const shell::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  void Beep() override {}
-  void SetBusy(bool) override {}
-  void SetClipboardText(const std::string&) override {}
-  void DoEvents() override {}
-};
-
-class QuietHaikuView : public haiku::HaikuView {
- public:
-  void SetTitle(const std::string&) override {}
-  void SetRow(int, const std::string&, const std::string&) override {}
-  void FocusStart() override {}
-};
+using bench::NullGameView;
+using bench::QuietHaikuView;
+using bench::QuietServices;
 
 double FirstReply(store::Store& db) {
   store::Settings settings;
@@ -369,7 +330,7 @@ double FirstReply(store::Store& db) {
   settings.YourName = "ぱむ";
   settings.NounOnly = true;
   shell::Random random(1);
-  NullView view;
+  NullGameView view;
   shiritori::ShiriGame game(
       view, [&]() -> store::Store& { return db; }, settings, random);
   game.StartGame();

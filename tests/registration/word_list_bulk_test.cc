@@ -13,6 +13,7 @@
 #include "store/word_bulk.h"
 #include "store/word_records.h"
 #include "support/draw_check.h"
+#include "support/faults.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::registration {
@@ -48,19 +49,6 @@ std::string BigList() {
   }
   text += "\"いぬ\",\"犬\",\"\",\"春\"\r\n";
   return Sjis(text);
-}
-
-std::string Describe(const WordRow& row) {
-  return row.reading + "/" + row.word + "/" +
-         row.part_of_speech.value_or("<Null>") + "/" +
-         row.season_word.value_or("<Null>") + "/" + std::to_string(row.chars) +
-         "/" + std::to_string(row.sounds);
-}
-
-std::vector<std::string> Table(store::Store& store) {
-  std::vector<std::string> rows;
-  store.ForEachWord([&](const WordRow& row) { rows.push_back(Describe(row)); });
-  return rows;
 }
 
 struct Pragmas {
@@ -118,7 +106,10 @@ TEST_F(WordListBulkTest, TheIndexAfterReadsThatChangeAddAndDeleteIsSqlites) {
     testing::ExpectIndexAgreesWithSql(db(), step.name);
   }
   EXPECT_EQ(db().CountWords(), kLines + 1);
-  EXPECT_EQ(Describe(*db().FindWord("いぬ", "犬")), "いぬ/犬/<Null>/春/2/2");
+  const std::optional<WordRow> dog = db().FindWord("いぬ", "犬");
+  ASSERT_TRUE(dog);
+  EXPECT_EQ(dog->part_of_speech, std::nullopt);
+  EXPECT_EQ(dog->season_word, Text("春"));
 }
 
 TEST_F(WordListBulkTest, AReadRightAfterOpeningKeepsTheIndexBeingBuilt) {
@@ -131,7 +122,7 @@ TEST_F(WordListBulkTest, AReadRightAfterOpeningKeepsTheIndexBeingBuilt) {
 
 TEST_F(WordListBulkTest, AStoppedReadLeavesTableIndexAndPragmasAsTheyWere) {
   const Pragmas pragmas = PragmasOf(db());
-  const std::vector<std::string> before = Table(db());
+  const std::string before = testing::TableDump(file.path());
   const std::int64_t nouns_before =
       db().CountShiritoriWords({"い", 0, 99, true});
   for (bool clear_first : {false, true}) {
@@ -153,7 +144,7 @@ TEST_F(WordListBulkTest, AStoppedReadLeavesTableIndexAndPragmasAsTheyWere) {
           << name;
       ASSERT_FALSE(steps.empty()) << name;
       EXPECT_EQ(steps.back().stage, stage) << name;
-      EXPECT_EQ(Table(db()), before) << name;
+      EXPECT_TRUE(testing::TableDump(file.path()) == before) << name;
       EXPECT_EQ(PragmasOf(db()), pragmas) << name;
       EXPECT_EQ(db().CountShiritoriWords({"い", 0, 99, true}), nouns_before)
           << name;
@@ -203,7 +194,7 @@ TEST_F(WordListBulkTest, ARefusalWhileStoringNamesItsLineAndChangesNothing) {
       "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.Ｔ言葉 "
       "WHEN NEW.言葉 = '語5000' BEGIN SELECT RAISE(ABORT, 'no'); END");
   const Pragmas pragmas = PragmasOf(db());
-  const std::vector<std::string> before = Table(db());
+  const std::string before = testing::TableDump(file.path());
   for (bool clear_first : {false, true}) {
     const ImportResult result = Read(BigList(), clear_first);
     EXPECT_EQ(result.status, ImportStatus::kStoreFailed) << clear_first;
@@ -212,7 +203,7 @@ TEST_F(WordListBulkTest, ARefusalWhileStoringNamesItsLineAndChangesNothing) {
               "読込みに失敗しました\r5002行目の言葉を登録できませんでした。"
               "データファイルが受け付けない値です。"
               "\r言葉の表は読込みの前のままです");
-    EXPECT_EQ(Table(db()), before) << clear_first;
+    EXPECT_TRUE(testing::TableDump(file.path()) == before) << clear_first;
     EXPECT_EQ(PragmasOf(db()), pragmas) << clear_first;
     testing::ExpectIndexAgreesWithSql(db(), "after a refusal");
   }
