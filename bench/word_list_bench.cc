@@ -12,6 +12,7 @@
 //   data file; the draw index's bytes per word.
 // N is 1,000,000, or WADORIMINA_BENCH_WORDS. Each benchmark reports the
 // median of its repetitions; a table of the medians closes the output.
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -413,6 +414,34 @@ void BM_FirstAfterClearRead(benchmark::State& state) {
   }
 }
 
+// Building the draw index at opening, beside a bare read of the same
+// columns of every row on a connection of its own.
+void BM_IndexBuild(benchmark::State& state) {
+  Files& f = TheFiles();
+  for (auto _ : state) {
+    auto start = Clock::now();
+    {
+      SQLite::Database db(f.big_file, SQLite::OPEN_READONLY);
+      SQLite::Statement q(
+          db, "SELECT kid, 読み, 文字数, 発音数, 品詞, 季語 FROM Ｔ言葉");
+      std::int64_t bytes = 0;
+      while (q.executeStep()) {
+        bytes += q.getColumn(1).getBytes() + q.getColumn(4).getBytes() +
+                 q.getColumn(5).getBytes() + q.getColumn(2).getInt();
+      }
+      benchmark::DoNotOptimize(bytes);
+    }
+    const double scan = Since(start);
+    start = Clock::now();
+    auto db = OpenOrDie(f.big_file);
+    const double open = Since(start);
+    benchmark::DoNotOptimize(db->IndexMemoryBytes());
+    Record(state, "index build from opening", Since(start),
+           "index build: a bare read of its columns", scan);
+    figures["index build: the opening before it"].push_back(open);
+  }
+}
+
 void Register() {
   auto slow = [](benchmark::internal::Benchmark* b) {
     b->UseManualTime()
@@ -426,6 +455,7 @@ void Register() {
   slow(benchmark::RegisterBenchmark("AddReadNew", BM_AddReadNew));
   slow(benchmark::RegisterBenchmark("AddReadStored", BM_AddReadStored));
   slow(benchmark::RegisterBenchmark("Save", BM_Save));
+  slow(benchmark::RegisterBenchmark("IndexBuild", BM_IndexBuild));
   slow(benchmark::RegisterBenchmark("FirstAfterOpening", BM_FirstAfterOpening));
   slow(benchmark::RegisterBenchmark("FirstAfterClearRead",
                                     BM_FirstAfterClearRead));

@@ -205,31 +205,46 @@ std::string HaikuWhere(const HaikuFilter& f) {
   return sql;
 }
 
-std::optional<std::string_view> ColumnView(const SQLite::Column& c) {
-  if (c.isNull()) return std::nullopt;
-  return std::string_view(c.getText(), static_cast<std::size_t>(c.getBytes()));
+constexpr const char* kIndexScanSql =
+    "SELECT kid, 読み, 文字数, 発音数, 品詞, 季語 FROM Ｔ言葉";
+
+std::optional<std::string_view> TextAt(sqlite3_stmt* q, int column) {
+  if (sqlite3_column_type(q, column) == SQLITE_NULL) return std::nullopt;
+  const auto* text =
+      reinterpret_cast<const char*>(sqlite3_column_text(q, column));
+  return std::string_view(
+      text, static_cast<std::size_t>(sqlite3_column_bytes(q, column)));
 }
 
-// One pass over the word table; nullptr when stop was raised meanwhile.
-std::unique_ptr<WordIndex> ScanWordIndex(SQLite::Statement& q,
+// One pass over the word table, through the C interface: at a million rows
+// the wrapper's per-column objects cost more than SQLite's own stepping.
+// nullptr when stop was raised meanwhile or the table could not be read.
+std::unique_ptr<WordIndex> ScanWordIndex(sqlite3* db,
                                          const std::atomic<bool>& stop) {
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_prepare_v2(db, kIndexScanSql, -1, &q, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(q);
+    return nullptr;
+  }
   auto index = std::make_unique<WordIndex>();
   std::int64_t rows = 0;
-  while (q.executeStep()) {
+  int step;
+  while ((step = sqlite3_step(q)) == SQLITE_ROW) {
     if ((++rows & 0xFFF) == 0 && stop.load(std::memory_order_relaxed)) {
+      sqlite3_finalize(q);
       return nullptr;
     }
     index->Add(MakeIndexedWord(
-        q.getColumn(0).getInt64(), *ColumnView(q.getColumn(1)),
-        q.getColumn(2).getInt(), q.getColumn(3).getInt(),
-        ColumnView(q.getColumn(4)), ColumnView(q.getColumn(5))));
+        sqlite3_column_int64(q, 0), TextAt(q, 1).value_or(""),
+        sqlite3_column_int(q, 2), sqlite3_column_int(q, 3), TextAt(q, 4),
+        TextAt(q, 5)));
   }
+  sqlite3_finalize(q);
+  if (step != SQLITE_DONE) return nullptr;
   index->Compact();
   return index;
 }
 
-constexpr const char* kIndexScanSql =
-    "SELECT kid, 読み, 文字数, 発音数, 品詞, 季語 FROM Ｔ言葉";
 
 }  // namespace
 
@@ -241,7 +256,6 @@ struct Store::IndexBuild {
     WordRow row;
   };
   std::unique_ptr<SQLite::Database> reader;
-  std::unique_ptr<SQLite::Statement> scan;
   std::int64_t data_version = -1;
   std::atomic<bool> stop{false};
   std::unique_ptr<WordIndex> result;
@@ -661,8 +675,6 @@ void Store::StartIndexBuild() {
     // The snapshot is taken here, on this thread, so that every later
     // write of this connection is one the snapshot lacks.
     build->reader->exec("BEGIN");
-    build->scan =
-        std::make_unique<SQLite::Statement>(*build->reader, kIndexScanSql);
     build->reader->execAndGet("SELECT count(*) FROM sqlite_master");
     build->data_version = DataVersion();
   } catch (const SQLite::Exception&) {
@@ -671,7 +683,7 @@ void Store::StartIndexBuild() {
   IndexBuild* b = build.get();
   build->thread = std::thread([b] {
     try {
-      b->result = ScanWordIndex(*b->scan, b->stop);
+      b->result = ScanWordIndex(b->reader->getHandle(), b->stop);
     } catch (...) {
       b->result.reset();
     }
@@ -723,9 +735,13 @@ WordIndex& Store::Index() {
   // This connection's own writes keep the index up to date as they go.
   const std::int64_t version = DataVersion();
   if (index_ && version == index_data_version_) return *index_;
-  SQLite::Statement q(*db_, kIndexScanSql);
   const std::atomic<bool> never{false};
-  index_ = ScanWordIndex(q, never);
+  index_ = ScanWordIndex(db_->getHandle(), never);
+  if (!index_) {
+    index_data_version_ = -1;
+    sqlite3* db = db_->getHandle();
+    throw SQLite::Exception(db, sqlite3_errcode(db));
+  }
   index_data_version_ = version;
   return *index_;
 }

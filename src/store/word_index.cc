@@ -1,6 +1,7 @@
 #include "store/word_index.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "reading/utf8.h"
 
@@ -29,13 +30,26 @@ IndexedWord MakeIndexedWord(Kid kid, std::string_view reading, int chars,
 }
 
 std::uint32_t WordIndex::ShiritoriBucket(std::string_view head, int chars) {
+  HeadChars key{0, (static_cast<std::uint32_t>(head.size()) << 28) ^
+                       static_cast<std::uint32_t>(chars)};
+  std::memcpy(&key.head, head.data(), std::min<std::size_t>(head.size(), 4));
+  if (head.size() <= 4) {
+    if (auto it = shiritori_of_.find(key); it != shiritori_of_.end()) {
+      return it->second;
+    }
+  }
   auto& heads = by_head_[std::string(head)];
   auto [it, added] =
       heads.try_emplace(chars, static_cast<std::uint32_t>(shiritori_.size()));
   if (added) {
     shiritori_.emplace_back();
-    by_chars_[chars].buckets.push_back(it->second);
+    auto [group, fresh] = by_chars_.try_emplace(
+        chars, static_cast<std::uint32_t>(groups_.size()));
+    if (fresh) groups_.emplace_back();
+    groups_[group->second].buckets.push_back(it->second);
+    shiritori_group_.push_back(group->second);
   }
+  if (head.size() <= 4) shiritori_of_.emplace(key, it->second);
   return it->second;
 }
 
@@ -50,7 +64,12 @@ std::uint32_t WordIndex::HaikuBucket(
   if (*b == kNowhere) {
     *b = static_cast<std::uint32_t>(haiku_.size());
     haiku_.emplace_back();
-    seasons.group.buckets.push_back(*b);
+    if (seasons.group == kNowhere) {
+      seasons.group = static_cast<std::uint32_t>(groups_.size());
+      groups_.emplace_back();
+    }
+    groups_[seasons.group].buckets.push_back(*b);
+    haiku_group_.push_back(seasons.group);
   }
   return *b;
 }
@@ -130,13 +149,13 @@ bool WordIndex::Add(const IndexedWord& w) {
 
   const std::uint32_t sb = ShiritoriBucket(w.head, w.chars);
   Place(shiritori_, sb, slot, w.noun, &Places::shiritori);
-  Group& chars = by_chars_[w.chars];
+  Group& chars = groups_[shiritori_group_[sb]];
   ++chars.all;
   chars.front += w.noun;
 
   const std::uint32_t hb = HaikuBucket(w.sounds, w.season_word);
   Place(haiku_, hb, slot, !w.independent, &Places::haiku);
-  Group& sounds = by_sounds_[w.sounds].group;
+  Group& sounds = groups_[haiku_group_[hb]];
   ++sounds.all;
   sounds.front += !w.independent;
   ++words_;
@@ -175,10 +194,10 @@ bool WordIndex::Remove(const IndexedWord& w) {
       !Take(haiku_, hb, slot, !w.independent, &Places::haiku)) {
     return false;
   }
-  Group& chars = by_chars_[w.chars];
+  Group& chars = groups_[shiritori_group_[sb->second]];
   --chars.all;
   chars.front -= w.noun;
-  Group& group = sounds->second.group;
+  Group& group = groups_[haiku_group_[hb]];
   --group.all;
   group.front -= !w.independent;
   --words_;
@@ -186,7 +205,10 @@ bool WordIndex::Remove(const IndexedWord& w) {
 }
 
 std::size_t WordIndex::MemoryBytes() const {
-  std::size_t bytes = places_.capacity() * sizeof(Places);
+  std::size_t bytes = places_.capacity() * sizeof(Places) +
+                      shiritori_of_.size() * 32 +
+                      (shiritori_group_.capacity() + haiku_group_.capacity()) *
+                          sizeof(std::uint32_t);
   for (const auto* buckets : {&shiritori_, &haiku_}) {
     bytes += buckets->capacity() * sizeof(Bucket);
     for (const Bucket& bucket : *buckets) {
@@ -197,10 +219,13 @@ std::size_t WordIndex::MemoryBytes() const {
   for (const auto& [head, chars] : by_head_) {
     bytes += sizeof(head) + head.capacity() + chars.size() * 48;
   }
-  bytes += by_chars_.size() * 64;
+  bytes += by_chars_.size() * 48;
+  for (const Group& group : groups_) {
+    bytes += sizeof(group) + group.buckets.capacity() * sizeof(std::uint32_t);
+  }
   for (const auto& [sounds, seasons] : by_sounds_) {
     bytes += 96 + seasons.named.size() * 64 +
-             seasons.group.buckets.capacity() * sizeof(std::uint32_t);
+             sizeof(seasons);
   }
   return bytes;
 }
@@ -227,7 +252,8 @@ std::int64_t WordIndex::CountShiritori(const ShiritoriFilter& filter) const {
   if (!filter.head) {
     for (auto it = by_chars_.lower_bound(filter.min_chars);
          it != by_chars_.end() && it->first <= filter.max_chars; ++it) {
-      n += filter.noun_only ? it->second.front : it->second.all;
+      const Group& group = groups_[it->second];
+      n += filter.noun_only ? group.front : group.all;
     }
     return n;
   }
@@ -252,13 +278,13 @@ std::optional<Kid> WordIndex::ShiritoriAt(const ShiritoriFilter& filter,
   if (!filter.head) {
     for (auto it = by_chars_.lower_bound(filter.min_chars);
          it != by_chars_.end() && it->first <= filter.max_chars; ++it) {
-      const std::int64_t n =
-          filter.noun_only ? it->second.front : it->second.all;
+      const Group& group = groups_[it->second];
+      const std::int64_t n = filter.noun_only ? group.front : group.all;
       if (k >= n) {
         k -= n;
         continue;
       }
-      for (std::uint32_t b : it->second.buckets) {
+      for (std::uint32_t b : group.buckets) {
         const std::int64_t m = size(shiritori_[b]);
         if (k < m) return Pick(shiritori_[b], filter.noun_only, k);
         k -= m;
@@ -284,7 +310,8 @@ std::int64_t WordIndex::CountHaiku(const HaikuFilter& filter) const {
   if (it == by_sounds_.end()) return 0;
   const Seasons& seasons = it->second;
   if (filter.season_choice == "(無視)") {
-    return filter.after_particle ? seasons.group.front : seasons.group.all;
+    const Group& group = groups_[seasons.group];
+    return filter.after_particle ? group.front : group.all;
   }
   std::uint32_t b = seasons.no_season;
   if (filter.season_choice != "(なし)") {
@@ -303,7 +330,7 @@ std::optional<Kid> WordIndex::HaikuAt(const HaikuFilter& filter,
   if (it == by_sounds_.end() || k < 0) return std::nullopt;
   const Seasons& seasons = it->second;
   if (filter.season_choice == "(無視)") {
-    for (std::uint32_t b : seasons.group.buckets) {
+    for (std::uint32_t b : groups_[seasons.group].buckets) {
       const Bucket& bucket = haiku_[b];
       const std::int64_t m =
           filter.after_particle ? bucket.front

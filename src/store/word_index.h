@@ -96,14 +96,32 @@ class WordIndex {
   std::vector<Bucket> shiritori_;
   // head -> 文字数 -> bucket, and 文字数 -> every head's bucket.
   std::unordered_map<std::string, std::map<int, std::uint32_t>> by_head_;
-  std::map<int, Group> by_chars_;
+  std::map<int, std::uint32_t> by_chars_;  // -> groups_
+  // (head, 文字数) -> bucket in one look-up, for building a million words.
+  struct HeadChars {
+    std::uint32_t head;  // its UTF-8 bytes
+    std::uint32_t size_and_chars;
+    bool operator==(const HeadChars&) const = default;
+  };
+  struct HeadCharsHash {
+    std::size_t operator()(const HeadChars& k) const {
+      return std::hash<std::uint64_t>()(
+          (std::uint64_t{k.head} << 32) ^ k.size_and_chars);
+    }
+  };
+  std::unordered_map<HeadChars, std::uint32_t, HeadCharsHash> shiritori_of_;
+  // Every group, and the one each bucket counts in (indexes, so that a copy
+  // of the index stands on its own).
+  std::vector<Group> groups_;
+  std::vector<std::uint32_t> shiritori_group_;
+  std::vector<std::uint32_t> haiku_group_;
 
   std::vector<Bucket> haiku_;
   // 発音数 -> (季語 -> bucket), Null under no_season; and 発音数 -> all.
   struct Seasons {
     std::uint32_t no_season = kNowhere;
     std::unordered_map<std::string, std::uint32_t> named;
-    Group group;
+    std::uint32_t group = kNowhere;  // in groups_
   };
   std::unordered_map<int, Seasons> by_sounds_;
 };
