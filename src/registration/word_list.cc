@@ -517,6 +517,13 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
     ++result.stored;
   }
 
+  // Sorting a million words takes a moment; the window says what comes.
+  if (progress && !failed &&
+      !progress({ProgressStep::Stage::kStoring, 0,
+                 static_cast<std::int64_t>(pending.size())})) {
+    stop(ImportStatus::kStopped);
+    return result;
+  }
   pending.SortByKey();
   // In a clear-read a pair may come once: its second time is a fault, unless
   // another one stands before it in the file. In an add-read the last time

@@ -234,17 +234,16 @@ std::unique_ptr<WordIndex> ScanWordIndex(sqlite3* db,
       sqlite3_finalize(q);
       return nullptr;
     }
-    index->Add(MakeIndexedWord(
-        sqlite3_column_int64(q, 0), TextAt(q, 1).value_or(""),
-        sqlite3_column_int(q, 2), sqlite3_column_int(q, 3), TextAt(q, 4),
-        TextAt(q, 5)));
+    index->Add(
+        MakeIndexedWord(sqlite3_column_int64(q, 0), TextAt(q, 1).value_or(""),
+                        sqlite3_column_int(q, 2), sqlite3_column_int(q, 3),
+                        TextAt(q, 4), TextAt(q, 5)));
   }
   sqlite3_finalize(q);
   if (step != SQLITE_DONE) return nullptr;
   index->Compact();
   return index;
 }
-
 
 }  // namespace
 

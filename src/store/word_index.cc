@@ -224,8 +224,7 @@ std::size_t WordIndex::MemoryBytes() const {
     bytes += sizeof(group) + group.buckets.capacity() * sizeof(std::uint32_t);
   }
   for (const auto& [sounds, seasons] : by_sounds_) {
-    bytes += 96 + seasons.named.size() * 64 +
-             sizeof(seasons);
+    bytes += 96 + seasons.named.size() * 64 + sizeof(seasons);
   }
   return bytes;
 }

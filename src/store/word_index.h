@@ -105,8 +105,8 @@ class WordIndex {
   };
   struct HeadCharsHash {
     std::size_t operator()(const HeadChars& k) const {
-      return std::hash<std::uint64_t>()(
-          (std::uint64_t{k.head} << 32) ^ k.size_and_chars);
+      return std::hash<std::uint64_t>()((std::uint64_t{k.head} << 32) ^
+                                        k.size_and_chars);
     }
   };
   std::unordered_map<HeadChars, std::uint32_t, HeadCharsHash> shiritori_of_;

@@ -162,12 +162,15 @@ TEST_F(WordListBulkTest, ProgressCountsLinesThenWords) {
                  })
                 .status,
             ImportStatus::kDone);
-  ASSERT_EQ(steps.size(), 4u);  // 10,002 lines and 10,001 words, every 4,096
+  // 10,002 lines and 10,001 words, every 4,096, and the storing announced
+  // before the sort.
+  ASSERT_EQ(steps.size(), 5u);
   EXPECT_EQ(steps[0].stage, ProgressStep::Stage::kReading);
   EXPECT_EQ(steps[1].done, 8192);
   EXPECT_EQ(steps[2].stage, ProgressStep::Stage::kStoring);
-  EXPECT_EQ(steps[2].done, 4096);
-  EXPECT_EQ(steps[3].total, kLines + 1);
+  EXPECT_EQ(steps[2].done, 0);
+  EXPECT_EQ(steps[3].done, 4096);
+  EXPECT_EQ(steps[4].total, kLines + 1);
   EXPECT_GT(PragmasOf(db()).cache_size, -store::kBulkCacheKiB)
       << "the bulk cache is given back";
 }
