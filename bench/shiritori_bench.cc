@@ -162,13 +162,15 @@ DataSet& GeneratedData() {
 std::map<std::string, double> medians;
 
 void Reply(benchmark::State& state, DataSet& (*data)(), RowDraw draw,
-           const std::string& name) {
+           const std::string& name,
+           store::Strength strength = store::Strength::kNormal) {
   DataSet& set = data();
   store::Settings settings;
   settings.MyName = "ぽりん";
   settings.YourName = "ぱむ";
   settings.NounOnly = true;
   settings.Limit = 100;
+  settings.Tsuyosa = strength;
   shell::Random random(1);
   NullView view;
   ShiriGame game(
@@ -220,6 +222,13 @@ void BM_Reply_Million_Index(benchmark::State& state) {
 void BM_Reply_Million_Rows(benchmark::State& state) {
   Reply(state, GeneratedData, DrawByRows, "million/rows");
 }
+// Each strength on the index; ふつう is BM_Reply_Million_Index's reply.
+void BM_Reply_Million_Strength(benchmark::State& state) {
+  const auto strength = static_cast<store::Strength>(state.range(0));
+  const std::string label(store::StrengthText(strength));
+  Reply(state, GeneratedData, DrawByIndex, "million/" + label, strength);
+  state.SetLabel(label);
+}
 
 // The parts of a reply on the million words, to see where its time goes.
 void BM_Part_Million(benchmark::State& state) {
@@ -249,6 +258,13 @@ void BM_Part_Million(benchmark::State& state) {
       case 3:
         benchmark::DoNotOptimize(words.NotYetSaid("ねこ", "ねこ"));
         break;
+      case 5: {
+        store::ShiritoriFilter filter;
+        filter.head = head;
+        filter.noun_only = true;
+        benchmark::DoNotOptimize(set.db->CountShiritoriWords(filter));
+        break;
+      }
       case 4:
         words.RecordTurn(std::to_string(turn), "かい", turn);
         if (turn % 100 == 99) {
@@ -261,7 +277,8 @@ void BM_Part_Million(benchmark::State& state) {
     ++turn;
   }
   static const char* const kNames[] = {"PickWordByHead", "ChooseWord",
-                                       "ReadWord", "NotYetSaid", "RecordTurn"};
+                                       "ReadWord", "NotYetSaid", "RecordTurn",
+                                       "CountShiritoriWords"};
   state.SetLabel(kNames[state.range(0)]);
 }
 
@@ -269,7 +286,10 @@ BENCHMARK(BM_Reply_Default_Index)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reply_Default_Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reply_Million_Index)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reply_Million_Rows)->Unit(benchmark::kMicrosecond)->Iterations(60);
-BENCHMARK(BM_Part_Million)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reply_Million_Strength)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Part_Million)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace wadorimina::shiritori
@@ -286,6 +306,13 @@ int main(int argc, char** argv) {
     std::printf("%s: median reply %.1f us (index) vs %.1f us (rows): %.0fx\n",
                 set, medians[s + "/index"], medians[s + "/rows"],
                 medians[s + "/rows"] / medians[s + "/index"]);
+  }
+  for (const char* strength : {"やさしい", "ふつう", "つよい"}) {
+    const std::string key = std::string("million/") + strength;
+    if (medians.count(key)) {
+      std::printf("million: median reply at %s %.1f us\n", strength,
+                  medians[key]);
+    }
   }
   return 0;
 }

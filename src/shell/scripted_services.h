@@ -41,6 +41,8 @@ class ScriptedServices : public Services {
   int do_events = 0;
   // Runs at every DoEvents, e.g. QCoreApplication::processEvents.
   std::function<void()> on_do_events;
+  std::vector<std::string> spoken;  // every text asked to be read, in order
+  bool voice_available = true;
 
   // Every progress window, in order, with each Update it was given.
   struct ProgressUpdate {
@@ -74,6 +76,8 @@ class ScriptedServices : public Services {
   }
   void DoEvents() override;
   std::unique_ptr<ProgressWindow> BeginProgress() override;
+  void Speak(const std::string& text) override { spoken.push_back(text); }
+  bool VoiceAvailable() override { return voice_available; }
 };
 
 }  // namespace wadorimina::shell

@@ -68,6 +68,11 @@ class Services {
   virtual void DoEvents() = 0;
   // Closed when the object goes. By default no window, never cancelled.
   virtual std::unique_ptr<ProgressWindow> BeginProgress();
+  // Reads text aloud in Japanese, after whatever is still being read; says
+  // nothing where no Japanese voice can be used (as here, by default).
+  virtual void Speak(const std::string& text) {}
+  // Whether a Japanese voice can be used here.
+  virtual bool VoiceAvailable() { return false; }
 };
 
 // Busy pointer for a scope.

@@ -5,6 +5,7 @@
 #include "reading/kana.h"
 #include "reading/romaji.h"
 #include "reading/utf8.h"
+#include "shiritori/spoken.h"
 #include "shiritori/tail.h"
 #include "store/word_records.h"
 
@@ -87,6 +88,15 @@ void ShiriGame::ShowTimes() {
 }
 
 void ShiriGame::ShowTalk(std::string_view text, TalkKind kind) {
+  // The written form is shown only: its reading is read out beside it.
+  const std::string spoken = kind == TalkKind::kText      ? SpokenLine(text)
+                             : kind == TalkKind::kReading ? std::string(text)
+                                                          : std::string();
+  ShowTalkSaying(text, kind, spoken);
+}
+
+void ShiriGame::ShowTalkSaying(std::string_view text, TalkKind kind,
+                               std::string_view spoken) {
   ++talk_lines_;
   if (talk_lines_ == 1) talk_.fill("");
   int row = talk_lines_ - 1;
@@ -100,6 +110,7 @@ void ShiriGame::ShowTalk(std::string_view text, TalkKind kind) {
   line += text;
   talk_[row] = std::move(line);
   for (int i = 0; i < kTalkRows; ++i) view_.SetTalk(i, talk_[i]);
+  if (settings_.Koe && !spoken.empty()) view_.Speak(std::string(spoken));
 }
 
 void ShiriGame::StopGame() {
@@ -166,13 +177,18 @@ void ShiriGame::ShowHint() {
     return;
   }
   std::string line(kHintOpening);
+  std::string spoken = SpokenLine(kHintOpening);
   for (std::size_t i = 0; i < kids.size(); ++i) {
     const ReadWordResult hint = words.ReadWord(kids[i]);
-    if (i > 0) line += "、";
+    if (i > 0) {
+      line += "、";
+      spoken += "、";
+    }
     line += hint.word;
     if (hint.word != hint.reading) line += "（" + hint.reading + "）";
+    spoken += hint.reading;
   }
-  ShowTalk(line);
+  ShowTalkSaying(line, TalkKind::kText, spoken);
 }
 
 void ShiriGame::TakeReading() {

@@ -78,6 +78,9 @@ class ShiriGame {
   bool JudgeNoWord(const std::optional<Kid>& kid);
 
   // "…の負け" for the side that lost.
+  // ShowTalk that reads spoken aloud instead of the line itself.
+  void ShowTalkSaying(std::string_view text, TalkKind kind,
+                      std::string_view spoken);
   std::string LossEnding(Side side) const;
 
   // A game is running exactly while txtYourWord is enabled.

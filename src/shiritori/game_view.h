@@ -38,6 +38,8 @@ class GameView {
   // A report of the program's own, in a message box (text: carriage returns
   // break lines).
   virtual void Tell(const std::string& text) = 0;
+  // Reads a text aloud (a view without a voice keeps quiet).
+  virtual void Speak(const std::string& text) {}
 };
 
 }  // namespace wadorimina::shiritori

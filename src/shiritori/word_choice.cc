@@ -1,5 +1,7 @@
 #include "shiritori/word_choice.h"
 
+#include <algorithm>
+
 #include "reading/utf8.h"
 #include "shiritori/tail.h"
 #include "store/word_records.h"
@@ -64,23 +66,48 @@ std::optional<Kid> GameStore::ChooseWord(
 
 Kid GameStore::Stronger(Kid chosen, const std::optional<std::string>& head) {
   const bool easy = settings_.Tsuyosa == store::Strength::kEasy;
-  Kid best = chosen;
-  std::int64_t best_nouns = NounsAfter(TailOf(ReadWord(chosen).reading));
+  std::unordered_map<std::string, std::int64_t> nouns_after;  // tails repeat
+  // Higher is preferred.
+  auto score = [&](const std::string& reading) {
+    const std::string tail = TailOf(reading);
+    auto it = nouns_after.find(tail);
+    if (it == nouns_after.end()) {
+      it = nouns_after.emplace(tail, NounsAfter(tail)).first;
+    }
+    return easy ? it->second : -it->second;
+  };
+  const std::int64_t chosen_score = score(ReadWord(chosen).reading);
+  // A tail that begins no noun cannot be bettered.
+  if (!easy && chosen_score == 0) return chosen;
+  struct Candidate {
+    std::int64_t score;
+    Kid kid;
+  };
+  std::vector<Candidate> better;
   const store::ShiritoriFilter filter = Filter(head, settings_.CntCapital);
   RandomOrder order(random_, db_.CountShiritoriWords(filter));
-  for (int weighed = 1; weighed < kStrengthCandidates;) {
+  const int candidates = easy ? kEasyCandidates : kStrongCandidates;
+  for (int weighed = 1; weighed < candidates;) {
     const std::optional<std::int64_t> k = order.Next();
     if (!k) break;
     const std::optional<Kid> kid = db_.ShiritoriWordAt(filter, *k);
-    if (!kid || *kid == chosen || !PassesJudges(*kid)) continue;
+    if (!kid || *kid == chosen) continue;
+    const std::optional<store::WordRow>& row = WordByKid(*kid);
+    if (!row || !KeepsRules(*row)) continue;
     ++weighed;
-    const std::int64_t nouns = NounsAfter(TailOf(ReadWord(*kid).reading));
-    if (easy ? nouns > best_nouns : nouns < best_nouns) {
-      best = *kid;
-      best_nouns = nouns;
-    }
+    const std::int64_t s = score(row->reading);
+    if (!easy && s == 0 && NotYetSaidByKey(*kid).not_yet) return *kid;
+    if (s > chosen_score) better.push_back({s, *kid});
   }
-  return best;
+  // The history is asked only about the best, as each question costs a
+  // search.
+  std::stable_sort(
+      better.begin(), better.end(),
+      [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+  for (const Candidate& c : better) {
+    if (NotYetSaidByKey(c.kid).not_yet) return c.kid;
+  }
+  return chosen;
 }
 
 std::vector<Kid> GameStore::Hints(const std::optional<std::string>& head,
@@ -104,15 +131,18 @@ std::int64_t GameStore::NounsAfter(std::string_view head) {
   return db_.CountShiritoriWords(filter);
 }
 
-bool GameStore::PassesJudges(Kid kid) {
-  const std::optional<store::WordRow>& row = WordByKid(kid);
-  if (!row) return false;
+bool GameStore::KeepsRules(const store::WordRow& row) const {
   if (settings_.CntCapital != 0 &&
-      reading::CharCount(row->reading) !=
+      reading::CharCount(row.reading) !=
           static_cast<std::size_t>(settings_.CntCapital)) {
     return false;
   }
-  return !EndsInN(row->reading) && NotYetSaidByKey(kid).not_yet;
+  return !EndsInN(row.reading);
+}
+
+bool GameStore::PassesJudges(Kid kid) {
+  const std::optional<store::WordRow>& row = WordByKid(kid);
+  return row && KeepsRules(*row) && NotYetSaidByKey(kid).not_yet;
 }
 
 std::optional<Kid> GameStore::DrawAllowed(

@@ -43,8 +43,10 @@ struct ReadWordResult {
 
 // Most refusals ChooseWord makes before it gives up.
 inline constexpr int kMaxRefusals = 10;
-// Words a strength other than ふつう weighs against each other.
-inline constexpr int kStrengthCandidates = 8;
+// Words a strength weighs against each other: つよい needs more to find the
+// rare tails.
+inline constexpr int kEasyCandidates = 8;
+inline constexpr int kStrongCandidates = 12;
 
 // The numbers 0..n-1 in a random order, one draw per number taken, without
 // holding n of them (sparse Fisher-Yates).
@@ -122,6 +124,8 @@ class GameStore {
   std::optional<Kid> DrawAllowed(const std::optional<std::string>& head,
                                  int length);
   Kid Stronger(Kid chosen, const std::optional<std::string>& head);
+  // The length and ん judges (the history is asked apart).
+  bool KeepsRules(const store::WordRow& row) const;
   const std::optional<store::WordRow>& WordByKid(Kid kid);
 
   struct HistoryLookup {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "reading/utf8.h"
 #include "recording_view.h"
 #include "shiritori/tail.h"
 #include "support/faults.h"
@@ -400,6 +401,52 @@ TEST_F(GameTest, HintWithAnEmptyVocabularySaysThereIsNone) {
   const int lines = game.TalkLines();
   game.ShowHint();
   EXPECT_EQ(game.TalkLines(), lines);
+}
+
+// What the voice can read: kana, the long-vowel mark and Japanese
+// punctuation; no kanji (spelled out as foreign letters) and no ASCII.
+bool SpeakableByVoice(const std::string& text) {
+  for (char32_t c : reading::ToU32(text)) {
+    const bool kana = (c >= U'ぁ' && c <= U'ゖ') ||
+                      (c >= U'ァ' && c <= U'ヺ') || c == U'ー' || c == U'゛';
+    const bool mark = c == U'、' || c == U'？' || c == U'　';
+    if (!kana && !mark) return false;
+  }
+  return !text.empty();
+}
+
+TEST_F(GameTest, TheComputerReadsItsWordsAndLinesAloudInKana) {
+  file.AddWord("西瓜", "すいか", "名詞");
+  file.AddWord("烏", "からす", "名詞");
+  file.AddWord("蚊", "か", "名詞");
+  game.StartGame();
+  Say("りす", "栗鼠");
+  // The reading of the reply is read, its writing is not.
+  EXPECT_EQ(view.spoken,
+            (std::vector<std::string>{"はじめるには、はじめボタンを、おしてね",
+                                      "ぱむが、さきにいうんだよー", "えーと",
+                                      "すいか"}));
+  view.spoken.clear();
+  game.ShowHint();
+  Say("ごりら");  // no chain
+  Say("か");      // the computer's turn: からす
+  Say("すいか");  // said before: the player loses
+  Say("");
+  game.StartGame();
+  Say("みかん");  // ends in ん
+  settings.Limit = 1;
+  game.StartGame();
+  Say("す", "巣");  // the computer gives up at once
+  for (const std::string& said : view.spoken) {
+    EXPECT_TRUE(SpeakableByVoice(said)) << said;
+  }
+  EXPECT_EQ(view.spoken.back(), "これだけつづいたら、ぽりんのまけ");
+
+  settings.Koe = false;
+  view.spoken.clear();
+  game.StartGame();
+  Say("りす");
+  EXPECT_TRUE(view.spoken.empty());
 }
 
 TEST_F(GameTest, EnterTurnsRomajiIntoHiraganaForBothBoxes) {

@@ -45,6 +45,7 @@ class RecordingView : public GameView {
   }
   void Beep() override { ++beeps; }
   void Tell(const std::string& text) override { told.push_back(text); }
+  void Speak(const std::string& text) override { spoken.push_back(text); }
 
   BoxState& Get(Box box) {
     return box == Box::kYourTalk ? your_talk : your_word;
@@ -63,6 +64,7 @@ class RecordingView : public GameView {
   int busy_depth = 0;
   int busy_spells = 0;
   int beeps = 0;
+  std::vector<std::string> spoken;
 };
 
 }  // namespace wadorimina::shiritori
