@@ -56,7 +56,7 @@ class PlayView : public GameView {
   void SetFocus(Focus) override {}
   void SetBusy(bool) override {}
   void Beep() override {}
-  void Speak(const std::string&) override {}
+  void Tell(const std::string&) override {}
 
   std::string reading, word, last_line;
 };

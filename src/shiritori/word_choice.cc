@@ -66,46 +66,45 @@ std::optional<Kid> GameStore::ChooseWord(
 
 Kid GameStore::Stronger(Kid chosen, const std::optional<std::string>& head) {
   const bool easy = settings_.Tsuyosa == store::Strength::kEasy;
-  std::unordered_map<std::string, std::int64_t> nouns_after;  // tails repeat
-  // Higher is preferred.
-  auto score = [&](const std::string& reading) {
-    const std::string tail = TailOf(reading);
-    auto it = nouns_after.find(tail);
-    if (it == nouns_after.end()) {
-      it = nouns_after.emplace(tail, NounsAfter(tail)).first;
-    }
-    return easy ? it->second : -it->second;
-  };
-  const std::int64_t chosen_score = score(ReadWord(chosen).reading);
-  // A tail that begins no noun cannot be bettered.
-  if (!easy && chosen_score == 0) return chosen;
-  struct Candidate {
-    std::int64_t score;
-    Kid kid;
-  };
-  std::vector<Candidate> better;
   const store::ShiritoriFilter filter = Filter(head, settings_.CntCapital);
   RandomOrder order(random_, db_.CountShiritoriWords(filter));
-  const int candidates = easy ? kEasyCandidates : kStrongCandidates;
-  for (int weighed = 1; weighed < candidates;) {
+  std::vector<std::int64_t> ks;
+  const int others = (easy ? kEasyCandidates : kStrongCandidates) - 1;
+  while (static_cast<int>(ks.size()) < others) {
     const std::optional<std::int64_t> k = order.Next();
     if (!k) break;
-    const std::optional<Kid> kid = db_.ShiritoriWordAt(filter, *k);
-    if (!kid || *kid == chosen) continue;
-    const std::optional<store::WordRow>& row = WordByKid(*kid);
-    if (!row || !KeepsRules(*row)) continue;
-    ++weighed;
-    const std::int64_t s = score(row->reading);
-    if (!easy && s == 0 && NotYetSaidByKey(*kid).not_yet) return *kid;
-    if (s > chosen_score) better.push_back({s, *kid});
+    ks.push_back(*k);
+  }
+  struct Candidate {
+    Kid kid;
+    std::string word, reading;
+    std::int64_t score = 0;  // higher is preferred
+  };
+  const ReadWordResult first = ReadWord(chosen);
+  std::vector<Candidate> candidates{{chosen, first.word, first.reading}};
+  for (Kid kid : db_.ShiritoriWordsAt(filter, ks)) {
+    const std::optional<store::WordRow>& row = WordByKid(kid);
+    if (kid != chosen && row && KeepsRules(*row)) {
+      candidates.push_back({kid, row->word, row->reading});
+    }
+  }
+  std::vector<store::ShiritoriFilter> tails;
+  for (const Candidate& c : candidates) {
+    tails.push_back(NounsFilter(TailOf(c.reading)));
+  }
+  const std::vector<std::int64_t> nouns = db_.CountShiritoriWordsEach(tails);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    candidates[i].score = easy ? nouns[i] : -nouns[i];
   }
   // The history is asked only about the best, as each question costs a
-  // search.
+  // search; the first word is known to be new.
   std::stable_sort(
-      better.begin(), better.end(),
+      candidates.begin() + 1, candidates.end(),
       [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-  for (const Candidate& c : better) {
-    if (NotYetSaidByKey(c.kid).not_yet) return c.kid;
+  for (std::size_t i = 1; i < candidates.size(); ++i) {
+    if (candidates[i].score <= candidates[0].score) break;
+    const Candidate& c = candidates[i];
+    if (NotYetSaid(c.word, c.reading).not_yet) return c.kid;
   }
   return chosen;
 }
@@ -124,11 +123,15 @@ std::vector<Kid> GameStore::Hints(const std::optional<std::string>& head,
   return hints;
 }
 
-std::int64_t GameStore::NounsAfter(std::string_view head) {
+store::ShiritoriFilter GameStore::NounsFilter(std::string_view head) const {
   store::ShiritoriFilter filter =
       Filter(std::string(head), settings_.CntCapital);
   filter.noun_only = true;
-  return db_.CountShiritoriWords(filter);
+  return filter;
+}
+
+std::int64_t GameStore::NounsAfter(std::string_view head) {
+  return db_.CountShiritoriWords(NounsFilter(head));
 }
 
 bool GameStore::KeepsRules(const store::WordRow& row) const {

@@ -45,8 +45,8 @@ struct ReadWordResult {
 inline constexpr int kMaxRefusals = 10;
 // Words a strength weighs against each other: つよい needs more to find the
 // rare tails.
-inline constexpr int kEasyCandidates = 8;
-inline constexpr int kStrongCandidates = 12;
+inline constexpr int kEasyCandidates = 12;
+inline constexpr int kStrongCandidates = 24;
 
 // The numbers 0..n-1 in a random order, one draw per number taken, without
 // holding n of them (sparse Fisher-Yates).
@@ -124,6 +124,7 @@ class GameStore {
   std::optional<Kid> DrawAllowed(const std::optional<std::string>& head,
                                  int length);
   Kid Stronger(Kid chosen, const std::optional<std::string>& head);
+  store::ShiritoriFilter NounsFilter(std::string_view head) const;
   // The length and ん judges (the history is asked apart).
   bool KeepsRules(const store::WordRow& row) const;
   const std::optional<store::WordRow>& WordByKid(Kid kid);

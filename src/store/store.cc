@@ -756,6 +756,30 @@ std::optional<Kid> Store::ShiritoriWordAt(const ShiritoriFilter& filter,
   return Index().ShiritoriAt(filter, k);
 }
 
+std::vector<std::int64_t> Store::CountShiritoriWordsEach(
+    std::span<const ShiritoriFilter> filters) {
+  const WordIndex& index = Index();
+  std::vector<std::int64_t> counts;
+  counts.reserve(filters.size());
+  for (const ShiritoriFilter& f : filters) {
+    counts.push_back(index.CountShiritori(f));
+  }
+  return counts;
+}
+
+std::vector<Kid> Store::ShiritoriWordsAt(const ShiritoriFilter& filter,
+                                         std::span<const std::int64_t> ks) {
+  const WordIndex& index = Index();
+  std::vector<Kid> kids;
+  kids.reserve(ks.size());
+  for (std::int64_t k : ks) {
+    if (const std::optional<Kid> kid = index.ShiritoriAt(filter, k)) {
+      kids.push_back(*kid);
+    }
+  }
+  return kids;
+}
+
 std::int64_t Store::CountHaikuWords(const HaikuFilter& filter) {
   return Index().CountHaiku(filter);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -187,6 +188,13 @@ class Store {
   std::int64_t CountShiritoriWords(const ShiritoriFilter& filter);
   std::optional<Kid> ShiritoriWordAt(const ShiritoriFilter& filter,
                                      std::int64_t k);
+  // Several at once, for a choice that weighs many words: one look at the
+  // file's version instead of one per question. A k out of range is left
+  // out.
+  std::vector<std::int64_t> CountShiritoriWordsEach(
+      std::span<const ShiritoriFilter> filters);
+  std::vector<Kid> ShiritoriWordsAt(const ShiritoriFilter& filter,
+                                    std::span<const std::int64_t> ks);
   std::int64_t CountHaikuWords(const HaikuFilter& filter);
   std::optional<Kid> HaikuWordAt(const HaikuFilter& filter, std::int64_t k);
   // The same selections asked of SQLite row by row (tests, benchmarks).

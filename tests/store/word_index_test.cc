@@ -254,3 +254,39 @@ TEST(WordIndex, AKidBelowTheFirstMovesEveryPlace) {
 
 }  // namespace
 }  // namespace wadorimina::store
+
+namespace wadorimina::store {
+namespace {
+
+TEST(WordIndex, BatchQuestionsAnswerAsOneAtATime) {
+  TempDataFile f;
+  for (const char* r : {"いか", "いす", "いぬ", "かさ", "かめ", "すし"}) {
+    f.AddWord(r, r, "名詞");
+  }
+  f.AddWord("いく", "いく", "動詞");
+  Store& s = f.store();
+  std::vector<ShiritoriFilter> filters;
+  for (const char* head : {"い", "か", "す", "ぬ"}) {
+    for (bool nouns : {false, true}) {
+      ShiritoriFilter filter;
+      filter.head = head;
+      filter.noun_only = nouns;
+      filters.push_back(filter);
+    }
+  }
+  const std::vector<std::int64_t> counts = s.CountShiritoriWordsEach(filters);
+  ASSERT_EQ(counts.size(), filters.size());
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    EXPECT_EQ(counts[i], s.CountShiritoriWords(filters[i])) << i;
+  }
+  // Positions out of range are left out.
+  const std::int64_t ks[] = {3, 0, 9, -1, 2};
+  std::vector<Kid> expected;
+  for (std::int64_t k : {3, 0, 2}) {
+    expected.push_back(*s.ShiritoriWordAt(filters[0], k));
+  }
+  EXPECT_EQ(s.ShiritoriWordsAt(filters[0], ks), expected);
+}
+
+}  // namespace
+}  // namespace wadorimina::store
