@@ -43,10 +43,46 @@ bool OpenData(shell::AppContext& app, const std::string& path,
   return true;
 }
 
+// A progress line on standard error, for a person watching long work: it
+// appears after a second and is erased before the closing message.
+class ProgressLine {
+ public:
+  explicit ProgressLine(Terminal& terminal) : terminal_(terminal) {}
+  ~ProgressLine() {
+    if (shown_) terminal_.err << "\r\033[K" << std::flush;
+  }
+  registration::ProgressFn Fn() {
+    if (!terminal_.err_is_terminal) return {};
+    return [this](const registration::ProgressStep& step) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - start_ < std::chrono::seconds(1) ||
+          now - last_ < std::chrono::milliseconds(200)) {
+        return true;
+      }
+      last_ = now;
+      shown_ = true;
+      terminal_.err << "\r\033[K" << registration::ProgressText(step)
+                    << std::flush;
+      return true;
+    };
+  }
+
+ private:
+  Terminal& terminal_;
+  const std::chrono::steady_clock::time_point start_ =
+      std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point last_;
+  bool shown_ = false;
+};
+
 int Import(const Call& call, shell::AppContext& app, Terminal& terminal) {
-  // Refuses a folder, a device or a FIFO by name, as the screen does.
-  const registration::ImportResult result =
-      registration::ImportWordListFile(app.db(), call.file, call.clear);
+  registration::ImportResult result;
+  {
+    ProgressLine progress(terminal);
+    // Refuses a folder, a device or a FIFO by name, as the screen does.
+    result = registration::ImportWordListFile(app.db(), call.file, call.clear,
+                                              progress.Fn());
+  }
   const std::string message = registration::ImportMessage(result, call.file);
   (result.status == ImportStatus::kDone ? terminal.out : terminal.err)
       << AsLines(message);
@@ -54,8 +90,11 @@ int Import(const Call& call, shell::AppContext& app, Terminal& terminal) {
 }
 
 int Export(const Call& call, shell::AppContext& app, Terminal& terminal) {
-  const registration::ExportResult result =
-      registration::ExportWordList(app.db(), call.file);
+  registration::ExportResult result;
+  {
+    ProgressLine progress(terminal);
+    result = registration::ExportWordList(app.db(), call.file, progress.Fn());
+  }
   const std::string message = registration::ExportMessage(result, call.file);
   (result.status == ExportStatus::kDone ? terminal.out : terminal.err)
       << AsLines(message);
