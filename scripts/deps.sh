@@ -13,6 +13,10 @@ run=(
   fonts-noto-cjk
   # The Qt module of fcitx5; ibus's comes with Qt.
   fcitx5-frontend-qt6
+  # The computer's voice: Qt's speech module (whose CMake files ask for Qt
+  # Quick's), speech-dispatcher and espeak-ng's Japanese voice.
+  qt6-speech-dev libqt6texttospeech6 qt6-speech-speechd-plugin
+  qt6-declarative-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 testing=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -21,6 +25,8 @@ testing=(
   clang libclang-rt-dev llvm
   desktop-file-utils appstream file
   xvfb xauth openbox xdotool
+  # Listening to the voice as a file: its length and level.
+  sox
 )
 case "${1:-run}" in
   run) packages=("${run[@]}") ;;

@@ -132,6 +132,12 @@ std::optional<std::string> QtServices::SaveFileDialog(
 
 void QtServices::Beep() { QApplication::beep(); }
 
+void QtServices::Speak(const std::string& text) {
+  voice_.Say(QString::fromStdString(text));
+}
+
+bool QtServices::VoiceAvailable() { return voice_.Available(); }
+
 void QtServices::SetBusy(bool busy) {
   if (busy) {
     ++busy_depth_;

@@ -1,10 +1,12 @@
 // The platform services on Qt Widgets: message boxes, file dialogs, the
-// beep, the busy pointer, the clipboard and one pass of pending events.
+// beep, the busy pointer, the clipboard, one pass of pending events and the
+// voice.
 #pragma once
 
 #include <QWidget>
 #include <functional>
 
+#include "shell/qt_voice.h"
 #include "shell/services.h"
 
 namespace wadorimina::shell {
@@ -32,6 +34,8 @@ class QtServices : public Services {
   void SetBusy(bool busy) override;
   void SetClipboardText(const std::string& text) override;
   void DoEvents() override;
+  void Speak(const std::string& text) override;
+  bool VoiceAvailable() override;
   std::unique_ptr<ProgressWindow> BeginProgress() override;
 
   int busy_depth() const { return busy_depth_; }
@@ -44,6 +48,7 @@ class QtServices : public Services {
   std::function<QWidget*()> parent_provider_;
   bool non_native_ = false;
   int busy_depth_ = 0;
+  QtVoice voice_;
 };
 
 // The message box text as shown: a carriage return (alone or before a line

@@ -74,11 +74,16 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
       NewLabel(your_frame, "lblYourWordCaption", Q("言葉（漢字）"));
   txtYourWord = shell::NewBox(your_frame, "txtYourWord", lblYourWordCaption);
   cmdOK = NewButton(your_frame, "cmdOK", Q("OK"));
+  // Beside the reading it helps with, in the corner's spare cell, so that no
+  // other control moves.
+  cmdHint = NewButton(your_frame, "cmdHint", Q("ヒント"));
+  cmdHint->setToolTip(Q("つぎに言える言葉を教えてもらう"));
   auto* your_layout = new QGridLayout(your_frame);
   your_layout->setContentsMargins(16, 12, 16, 12);
   your_layout->setHorizontalSpacing(10);
   your_layout->addWidget(lblYourTalkCaption, 0, 0);
   your_layout->addWidget(txtYourTalk, 0, 1);
+  your_layout->addWidget(cmdHint, 0, 2);
   your_layout->addWidget(lblYourWordCaption, 1, 0);
   your_layout->addWidget(txtYourWord, 1, 1);
   your_layout->addWidget(cmdOK, 1, 2);
@@ -114,6 +119,10 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
 
   shell::ApplyScreenLook(this);
 
+  setTabOrder(txtYourTalk, cmdHint);
+  setTabOrder(cmdHint, txtYourWord);
+  setTabOrder(txtYourWord, cmdOK);
+
   txtYourTalk->installEventFilter(this);
   txtYourWord->installEventFilter(this);
   // A data file that fails halfway through a turn is told; the screen stays.
@@ -124,6 +133,10 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   connect(cmdStart, &QPushButton::clicked, this, [this] {
     shell::GuardStore(app_, shell::kDataFileFailed,
                       [this] { game_.StartGame(); });
+  });
+  connect(cmdHint, &QPushButton::clicked, this, [this] {
+    shell::GuardStore(app_, shell::kDataFileFailed,
+                      [this] { game_.ShowHint(); });
   });
   connect(cmdRule, &QPushButton::clicked, this, [this] { cmdRule_Click(); });
   connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
@@ -237,7 +250,11 @@ void ShiriScreen::SetBoxReadOnly(Box box, bool read_only) {
   BoxOf(box)->setReadOnly(read_only);
 }
 void ShiriScreen::SelectAll(Box box) { BoxOf(box)->selectAll(); }
-void ShiriScreen::SetOkEnabled(bool enabled) { cmdOK->setEnabled(enabled); }
+// A hint is offered exactly while the player may answer.
+void ShiriScreen::SetOkEnabled(bool enabled) {
+  cmdOK->setEnabled(enabled);
+  cmdHint->setEnabled(enabled);
+}
 void ShiriScreen::SetStartEnabled(bool enabled) {
   cmdStart->setEnabled(enabled);
 }
@@ -264,6 +281,7 @@ void ShiriScreen::Beep() { app_.services->Beep(); }
 void ShiriScreen::Tell(const std::string& text) {
   app_.services->MsgBox(text, shell::kMbOk);
 }
+void ShiriScreen::Speak(const std::string& text) { app_.services->Speak(text); }
 
 void RegisterScreens(shell::ScreenRuntime& screens) {
   screens.Register(kShiriForm,

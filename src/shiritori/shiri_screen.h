@@ -56,6 +56,7 @@ class ShiriScreen : public shell::Screen, private GameView {
   void SetBusy(bool busy) override;
   void Beep() override;
   void Tell(const std::string& text) override;
+  void Speak(const std::string& text) override;
 
   ShiriGame game_;
   QLabel* lblTitle = nullptr;
@@ -67,6 +68,7 @@ class ShiriScreen : public shell::Screen, private GameView {
   QLabel* lblYourWordCaption = nullptr;
   QLineEdit* txtYourWord = nullptr;
   QPushButton* cmdOK = nullptr;
+  QPushButton* cmdHint = nullptr;
   QLabel* lblTimes = nullptr;
   QPushButton* cmdRule = nullptr;
   QPushButton* cmdStart = nullptr;

@@ -48,7 +48,8 @@ const ScreenCase kScreens[] = {
      "cmdEnd",
      nullptr},
     {shell::kShiriForm,
-     {"txtYourTalk", "txtYourWord", "cmdOK", "cmdRule", "cmdStart", "cmdEnd"},
+     {"txtYourTalk", "cmdHint", "txtYourWord", "cmdOK", "cmdRule", "cmdStart",
+      "cmdEnd"},
      "cmdEnd",
      "え、もう終わり(;_;)\r本当に終わるなら「はい」\r"
      "「いいえ」で、またはじめるよ(^^)"},

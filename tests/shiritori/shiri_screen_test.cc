@@ -148,6 +148,42 @@ TEST_F(ShiriScreenTest, PlayingWithTheKeyboard) {
   EXPECT_EQ(Txt("txtYourTalk")->selectedText(), "犬");
 }
 
+TEST_F(ShiriScreenTest, HintRomajiAndTheVoice) {
+  ShiriScreen* s = Shiri();
+  QPushButton* hint = Cmd("cmdHint");
+  EXPECT_EQ(hint->text(), "ヒント");
+  EXPECT_FALSE(hint->isEnabled());  // no game yet
+
+  app_.settings.Saki = true;
+  QTest::mouseClick(Cmd("cmdStart"), Qt::LeftButton);
+  ASSERT_TRUE(hint->isEnabled());
+  // The computer's reading and its lines are said; its writing is not.
+  EXPECT_EQ(services_.spoken,
+            (std::vector<std::string>{"はじめるには、はじめボタンを、おしてね",
+                                      "ぽりんが、さきにいうね", "ねこ"}));
+
+  app_.db().PutWord("独楽", "こま", std::string("名詞"), std::nullopt, 2, 2);
+  QTest::mouseClick(hint, Qt::LeftButton);
+  EXPECT_EQ(Talk().last(), "ヒントだよ：独楽（こま）");
+  EXPECT_EQ(services_.spoken.back(), "ヒントだよ、こま");
+  EXPECT_EQ(s->focusWidget(), Txt("txtYourTalk"));
+
+  // Romaji typed on a keyboard without an input method.
+  QTest::keyClicks(Txt("txtYourTalk"), "koma");
+  QTest::keyClick(Txt("txtYourTalk"), Qt::Key_Return);
+  EXPECT_EQ(Txt("txtYourTalk")->text(), "こま");
+  EXPECT_EQ(Txt("txtYourWord")->text(), "こま");
+  EXPECT_EQ(services_.beeps, 0);
+
+  // With the voice switched off nothing more is said.
+  app_.settings.Koe = false;
+  const auto said = services_.spoken.size();
+  QTest::mouseClick(hint, Qt::LeftButton);
+  QTest::mouseClick(Cmd("cmdOK"), Qt::LeftButton);
+  EXPECT_EQ(services_.spoken.size(), said);
+  EXPECT_FALSE(hint->isEnabled());  // the game is over
+}
+
 TEST_F(ShiriScreenTest, AStoreFailureInATurnIsToldAndTheScreenStaysInUse) {
   QTest::mouseClick(Cmd("cmdStart"), Qt::LeftButton);
   SQLite::Database other(file_.path(), SQLite::OPEN_READWRITE);
