@@ -1,6 +1,7 @@
 #include "shiritori/rule_screens.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "reading/kana.h"
 #include "shell/kit.h"
@@ -94,6 +96,11 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
   // Named in LoadControls: see there.
   chkSaki = NewCheck(this, "chkSaki", nullptr);
   lblMyName = NewLabel(this, "lblMyName", {}, true);
+  lblTsuyosa = NewLabel(this, "lblTsuyosa", Q("つよさ"));
+  cmbTsuyosa = shell::NewList(this, "cmbTsuyosa", lblTsuyosa);
+  for (store::Strength strength : kStrengths) {
+    cmbTsuyosa->addItem(Q(std::string(store::StrengthText(strength))));
+  }
   lblMyRuleCaption[0] =
       NewLabel(this, "lblMyRuleCaption(0)",
                Q("二人あわせて何回続いたら降参するか　（１～1000)"));
@@ -134,6 +141,8 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
   grid->addWidget(lblSaki, row++, 1, 1, 2);
   grid->setRowMinimumHeight(row++, 4);
   grid->addWidget(lblMyName, row++, 0, 1, 3);
+  grid->addWidget(lblTsuyosa, row, 1, 1, 2);
+  grid->addWidget(cmbTsuyosa, row++, 3);
   grid->addWidget(lblMyRuleCaption[0], row, 1, 1, 2);
   grid->addWidget(txtLimit, row++, 3);
   const std::array<QCheckBox*, 5> habits = {chkSay_N, chkSayMoji, chkSaySame,
@@ -158,7 +167,8 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
 
   setTabOrder(cmdFix, txtCntCapital);
   setTabOrder(txtCntCapital, chkSaki);
-  setTabOrder(chkSaki, txtLimit);
+  setTabOrder(chkSaki, cmbTsuyosa);
+  setTabOrder(cmbTsuyosa, txtLimit);
   setTabOrder(txtLimit, chkSay_N);
   setTabOrder(chkSay_N, chkSayMoji);
   setTabOrder(chkSayMoji, chkSaySame);
@@ -198,6 +208,7 @@ void ShiriRuleScreen::LoadControls() {
   SetCheckBit(chkForget, form.Forget);
   lblMyRuleCaption[4]->setText(Q(form.ForgetCaption));
   SetCheckBit(chkNounOnly, form.NounOnly);
+  cmbTsuyosa->setCurrentIndex(static_cast<int>(form.Tsuyosa));
   // These captions hold the players' names: as buddies they would take an &
   // in a name for a mnemonic, so their boxes carry the text as their name.
   chkSaki->setAccessibleName(lblSaki->text());
@@ -214,6 +225,7 @@ RuleForm ShiriRuleScreen::ReadControls() const {
   form.SayMoji = CheckBit(chkSayMoji);
   form.Forget = CheckBit(chkForget);
   form.NounOnly = CheckBit(chkNounOnly);
+  form.Tsuyosa = kStrengths[std::max(0, cmbTsuyosa->currentIndex())];
   return form;
 }
 

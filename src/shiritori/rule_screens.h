@@ -10,6 +10,7 @@
 #include "shiritori/rules_form.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,6 +57,8 @@ class ShiriRuleScreen : public shell::Screen {
   QCheckBox* chkSaySame = nullptr;
   QCheckBox* chkForget = nullptr;
   QCheckBox* chkNounOnly = nullptr;
+  QLabel* lblTsuyosa = nullptr;
+  QComboBox* cmbTsuyosa = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdEnd = nullptr;
 };

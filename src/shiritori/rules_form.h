@@ -34,14 +34,20 @@ struct RuleForm {
   int SayMoji = 0;
   int Forget = 0;
   int NounOnly = 0;
+  store::Strength Tsuyosa = store::Strength::kNormal;  // cmbTsuyosa
 };
+
+// The rows of cmbTsuyosa, weakest first.
+inline constexpr store::Strength kStrengths[] = {
+    store::Strength::kEasy, store::Strength::kNormal, store::Strength::kStrong};
 
 RuleForm LoadRuleForm(const store::Settings& settings);
 
 enum class RuleCheck { kOk, kBadCntCapital, kBadLimit };
 
 // Checks the word length, then the limit; only when both are good are the
-// eight rules stored into settings. Names are never touched.
+// eight rules and the strength stored into settings. Names are never
+// touched.
 RuleCheck TakeRuleForm(const RuleForm& form, store::Settings& settings);
 
 // The message for a refused check ("" for kOk).

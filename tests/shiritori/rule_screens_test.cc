@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -243,6 +244,28 @@ TEST_F(RuleScreensTest, ActivationLoadsTheControlsFromTheSettings) {
   EXPECT_FALSE(Check("chkSayMoji")->isChecked());
   EXPECT_FALSE(Check("chkForget")->isChecked());
   EXPECT_EQ(LabelText(Rule(), "lblMyName"), "ろぼは");
+}
+
+TEST_F(RuleScreensTest, StrengthIsChosenFromThreeAndSavedWithTheRules) {
+  OpenFromMenu();
+  auto* list = Control<QComboBox>(Rule(), "cmbTsuyosa");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(LabelText(Rule(), "lblTsuyosa"), "つよさ");
+  QStringList rows;
+  for (int i = 0; i < list->count(); ++i) rows << list->itemText(i);
+  EXPECT_EQ(rows, (QStringList{"やさしい", "ふつう", "つよい"}));
+  EXPECT_EQ(list->currentText(), "ふつう");
+
+  list->setCurrentIndex(2);
+  Click(Rule(), "cmdEnd");  // やめた: nothing saved
+  OpenFromMenu();
+  EXPECT_EQ(list->currentText(), "ふつう");
+  list->setCurrentIndex(0);
+  Click(Rule(), "cmdOK");
+  EXPECT_EQ(app_.settings.Tsuyosa, store::Strength::kEasy);
+  EXPECT_EQ(Saved().Tsuyosa, store::Strength::kEasy);
+  OpenFromMenu();
+  EXPECT_EQ(list->currentText(), "やさしい");
 }
 
 TEST_F(RuleScreensTest, OkChecksBothNumberBoxes) {

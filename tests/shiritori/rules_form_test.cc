@@ -53,6 +53,7 @@ store::Settings SampleSettings() {
   s.SayMoji = false;
   s.Forget = true;
   s.NounOnly = false;
+  s.Tsuyosa = store::Strength::kEasy;
   return s;
 }
 
@@ -69,6 +70,7 @@ TEST(RuleFormTest, LoadShowsSettingsAndNames) {
   EXPECT_EQ(form.SayMoji, 0);
   EXPECT_EQ(form.Forget, 1);
   EXPECT_EQ(form.NounOnly, 0);
+  EXPECT_EQ(form.Tsuyosa, store::Strength::kEasy);
 }
 
 TEST(RuleFormTest, TakeStoresEveryRuleAndOnlyThem) {
@@ -83,6 +85,7 @@ TEST(RuleFormTest, TakeStoresEveryRuleAndOnlyThem) {
   form.SayMoji = 1;
   form.Forget = 2;  // a greyed box is not a tick
   form.NounOnly = 1;
+  form.Tsuyosa = store::Strength::kStrong;
   form.MyNameHeading = "ちがう";  // labels never flow back
   ASSERT_EQ(TakeRuleForm(form, settings), RuleCheck::kOk);
   EXPECT_EQ(settings.CntCapital, 7);
@@ -93,6 +96,7 @@ TEST(RuleFormTest, TakeStoresEveryRuleAndOnlyThem) {
   EXPECT_TRUE(settings.SayMoji);
   EXPECT_FALSE(settings.Forget);
   EXPECT_TRUE(settings.NounOnly);
+  EXPECT_EQ(settings.Tsuyosa, store::Strength::kStrong);
   EXPECT_EQ(settings.MyName, "ぽりん");
   EXPECT_EQ(settings.HaikuMae, "適当");
 }
@@ -119,11 +123,13 @@ TEST(RuleFormTest, RefusalStoresNothingAndNamesTheFirstBadBox) {
     form.Limit = c.limit;
     form.Saki = 0;
     form.NounOnly = 1;
+    form.Tsuyosa = store::Strength::kStrong;
     EXPECT_EQ(TakeRuleForm(form, settings), c.expected) << c.name;
     EXPECT_EQ(settings.CntCapital, before.CntCapital) << c.name;
     EXPECT_EQ(settings.Limit, before.Limit) << c.name;
     EXPECT_EQ(settings.Saki, before.Saki) << c.name;
     EXPECT_EQ(settings.NounOnly, before.NounOnly) << c.name;
+    EXPECT_EQ(settings.Tsuyosa, before.Tsuyosa) << c.name;
   }
 }
 
