@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "store/word_records.h"
 
@@ -139,6 +140,7 @@ std::optional<Failure> LoadSettings(Store& store, Settings& settings) {
   std::optional<Failure> failure;
   bool walked = false;
   bool adding = true;
+  std::vector<std::size_t> added;
   auto give_up = [&](std::size_t i) {
     const Field& f = Fields()[i];
     if (i < 2 && (settings.*f.text).empty()) {
@@ -147,7 +149,7 @@ std::optional<Failure> LoadSettings(Store& store, Settings& settings) {
     }
     settings.not_read[i] = StoredForm(f, settings);
   };
-  store.Transact([&] {
+  const bool committed = store.Transact([&] {
     for (std::size_t i = 0; i < Fields().size(); ++i) {
       const Field& f = Fields()[i];
       // After one failure the rest are not tried: each would wait for the
@@ -175,15 +177,20 @@ std::optional<Failure> LoadSettings(Store& store, Settings& settings) {
         continue;
       }
       settings.not_read[i].reset();
+      settings.not_added[i] = false;
       if (!row) {
-        // A row that cannot be added now is added by a later load; the
+        // A row that cannot be added now is added by the next save; the
         // field takes the default all the same.
         try {
-          if (adding) store.AddSetting(f.key, text);
+          if (adding) {
+            store.AddSetting(f.key, text);
+            added.push_back(i);
+          }
         } catch (const std::exception& e) {
           store.Classify(e);
           adding = false;
         }
+        settings.not_added[i] = !adding;
         row = Text(text);
       }
       switch (f.kind) {
@@ -209,6 +216,9 @@ std::optional<Failure> LoadSettings(Store& store, Settings& settings) {
     failure = store.last_failure();
     for (std::size_t i = 0; i < Fields().size(); ++i) give_up(i);
   }
+  if (!committed) {
+    for (std::size_t i : added) settings.not_added[i] = true;
+  }
   return failure;
 }
 
@@ -217,7 +227,15 @@ std::optional<Failure> SaveSettings(Store& store, const Settings& settings) {
     for (std::size_t i = 0; i < Fields().size(); ++i) {
       const Field& f = Fields()[i];
       const std::string value = StoredForm(f, settings);
-      if (settings.not_read[i] == value || !store.FindSetting(f.key)) continue;
+      if (settings.not_read[i] == value) continue;
+      if (!store.FindSetting(f.key)) {
+        // An empty text is stored as no row.
+        if (settings.not_added[i] &&
+            !(f.kind == Kind::kText && value.empty())) {
+          store.AddSetting(f.key, value);
+        }
+        continue;
+      }
       if (f.kind == Kind::kText && value.empty()) {
         store.DeleteSetting(f.key);
       } else {

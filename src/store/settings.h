@@ -40,6 +40,9 @@ struct Settings {
   // field's value then, in its stored form. Such a field holds no stored
   // value, so SaveSettings leaves its row alone until a screen changes it.
   std::array<std::optional<std::string>, 21> not_read;
+  // Rows LoadSettings found missing and could not add (another program held
+  // the file): the next SaveSettings adds them, finishing the load's work.
+  std::array<bool, 21> not_added{};
 };
 
 // The keys in the order both LoadSettings and SaveSettings walk them.
@@ -52,6 +55,8 @@ inline constexpr std::array<std::string_view, 21> kSettingKeys = {
     "大きい文字"};
 
 static_assert(std::tuple_size_v<decltype(Settings::not_read)> ==
+              kSettingKeys.size());
+static_assert(std::tuple_size_v<decltype(Settings::not_added)> ==
               kSettingKeys.size());
 
 inline constexpr std::string_view kDefaultMyName = "ぽりん";
@@ -66,8 +71,9 @@ inline constexpr std::int16_t kBuiltInLimit = 100;
 // is returned; a missing row that could not be added is not one.
 std::optional<Failure> LoadSettings(Store& store, Settings& settings);
 // Writes every field into the rows that exist, all or nothing; an empty
-// name, haiku method or haiku season word deletes its row. Never adds a
-// row, and never writes a not_read row whose field is unchanged.
+// name, haiku method or haiku season word deletes its row. Adds only the
+// rows marked not_added, and never writes a not_read row whose field is
+// unchanged.
 std::optional<Failure> SaveSettings(Store& store, const Settings& settings);
 // 内容 of the key in Ｔ環境オリジナル, "" when there is none (or Null).
 std::string ReadDefaultSetting(Store& store, std::string_view key);

@@ -496,5 +496,33 @@ TEST_F(StartupTest, AShutDownThatCannotSaveSaysSoAndEnds) {
   EXPECT_EQ(testing::TableDump(file_.path()), before);
 }
 
+TEST_F(StartupTest, EveryScreenThatSavesSettingsSaysWhenItCannot) {
+  Prepare({{"ぼくの名前", "ろぼ"},
+           {"俳句１季語", "(なし)"},
+           {"俳句２季語", "(なし)"},
+           {"俳句３季語", "(なし)"}});
+  const struct {
+    int button;
+    const char* form;
+  } kCases[] = {{0, kShiriRuleForm}, {2, kHaikuRuleForm}, {4, kOptionForm}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.form);
+    auto program = Run();
+    const std::string before = testing::TableDump(file_.path());
+    testing::WriteLock lock(file_.path());
+    MenuButton(program->Menu(), c.button)->click();
+    Screen* screen = program->screens->Find(c.form);
+    testing::Child<QPushButton>(screen, "cmdOK")->click();
+    ASSERT_EQ(program->services.Texts().size(), 1u);
+    EXPECT_EQ(program->services.Texts()[0].rfind(
+                  std::string(kSettingsNotSaved) + "\r" + file_.path(), 0),
+              0u);
+    EXPECT_TRUE(screen->isVisible()) << "the screen stays for another try";
+    EXPECT_FALSE(program->Visible(kMenuForm));
+    EXPECT_TRUE(program->end_statuses.empty());
+    EXPECT_EQ(testing::TableDump(file_.path()), before);
+  }
+}
+
 }  // namespace
 }  // namespace wadorimina::shell

@@ -220,10 +220,20 @@ TEST_F(SettingsUnderFaults, MissingRowsThatCannotBeAddedTakeTheirDefaults) {
   {
     testing::WriteLock lock(f_.path());
     EXPECT_FALSE(LoadSettings(f_.store(), s));
+    EXPECT_EQ(s.MyName, "ろぼ");
+    EXPECT_EQ(s.StartForm, "メニュー");
+    EXPECT_EQ(testing::TableDump(f_.path()), without);
+    // A save while the lock lasts owes the row too, and says it failed.
+    s.StartForm = "しりとり";
+    const std::optional<Failure> failure = SaveSettings(f_.store(), s);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, FailureKind::kBusy);
+    EXPECT_EQ(testing::TableDump(f_.path()), without);
   }
-  EXPECT_EQ(s.MyName, "ろぼ");
-  EXPECT_EQ(s.StartForm, "メニュー");
-  EXPECT_EQ(testing::TableDump(f_.path()), without);
+  // Once the lock is gone the save adds the row it owed.
+  EXPECT_FALSE(SaveSettings(f_.store(), s));
+  EXPECT_EQ(f_.store().FindSetting("開始時画面"),
+            std::optional<Text>(std::string("しりとり")));
 }
 
 TEST_F(SettingsUnderFaults, ASaveOnAFullDiskChangesNothing) {
