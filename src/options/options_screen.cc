@@ -1,5 +1,6 @@
 #include "options/options_screen.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -38,6 +39,10 @@ using shell::S;
 namespace {
 
 constexpr const char* kInitialFileName = "PALODT.MDB";
+
+constexpr const char* kVoiceCaption = "ことばを声で読む";
+constexpr const char* kNoVoiceCaption =
+    "ことばを声で読む（この機械には日本語の声がないので使えません）";
 
 constexpr int kNameBoxWidth = 220;
 constexpr int kDataFileWidth = 420;
@@ -86,6 +91,8 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   cmbGamen = shell::NewList(this, "cmbGamen", lblStartForm);
   cmbGamen->setFixedWidth(kNameBoxWidth);
   lblNext = NewLabel(this, "lblNext", Q("（次回開始から有効）"));
+  lblKoe = NewLabel(this, "lblKoe", Q(kVoiceCaption));
+  chkKoe = shell::NewCheck(this, "chkKoe", lblKoe);
   cmdOK = NewButton(this, "cmdOK", Q("決める"), kButtonWidth);
   cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), kButtonWidth);
 
@@ -123,6 +130,11 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   names->addWidget(lblStartForm, 2, 0);
   names->addWidget(cmbGamen, 2, 1);
   names->addWidget(lblNext, 3, 0, 1, 2);
+  auto* voice = new QHBoxLayout;
+  voice->setSpacing(6);
+  voice->addWidget(chkKoe);
+  voice->addWidget(lblKoe, 1);
+  names->addLayout(voice, 4, 0, 1, 3);
   names->setColumnMinimumWidth(2, 16);
   names->setColumnStretch(2, 1);
   names->addWidget(cmdOK, 0, 3);
@@ -152,7 +164,8 @@ OptionScreen::OptionScreen(shell::AppContext& app)
 
   setTabOrder(txtMyName, txtYourName);
   setTabOrder(txtYourName, cmbGamen);
-  setTabOrder(cmbGamen, cmdOK);
+  setTabOrder(cmbGamen, chkKoe);
+  setTabOrder(chkKoe, cmdOK);
   setTabOrder(cmdOK, cmdEnd);
   setTabOrder(cmdEnd, cmdSelect);
 
@@ -177,6 +190,11 @@ void OptionScreen::OnActivate() {
   txtMyName->setText(Q(s.MyName));
   txtYourName->setText(Q(s.YourName));
   ShowStartForm(s.StartForm);
+  chkKoe->setChecked(s.Koe);
+  // Where no Japanese voice is found the option stays as it was saved.
+  const bool voice = app_.services->VoiceAvailable();
+  chkKoe->setEnabled(voice);
+  lblKoe->setText(Q(voice ? kVoiceCaption : kNoVoiceCaption));
   const QString path = Q(app_.data.DataFilePath);
   lblDataFile->setText(QStringLiteral("  ") + path);
   lblDataFile->setToolTip(path);
@@ -246,6 +264,7 @@ void OptionScreen::cmdOK_Click() {
   s.MyName = S(txtMyName->text());
   s.YourName = S(txtYourName->text());
   s.StartForm = S(cmbGamen->currentText());
+  s.Koe = chkKoe->isChecked();
   if (auto failure = store::SaveSettings(app_.db(), s)) {
     // The record keeps to what the file holds; the boxes keep what was
     // typed, for another try.

@@ -13,6 +13,7 @@
 #include "shell/frm_start.h"
 #include "shell/screen.h"
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -79,6 +80,8 @@ class OptionScreen : public shell::Screen, private DataFileChangeView {
   QLabel* lblStartForm = nullptr;
   QComboBox* cmbGamen = nullptr;
   QLabel* lblNext = nullptr;
+  QCheckBox* chkKoe = nullptr;
+  QLabel* lblKoe = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdEnd = nullptr;
   QFrame* Line1 = nullptr;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,6 +249,29 @@ TEST_F(OptionScreenTest, NamesAndTheStartScreenAreStoredAsGiven) {
     EXPECT_TRUE(runtime->IsVisible(kMenu));
     EXPECT_FALSE(runtime->IsVisible(kOptionForm));
   }
+}
+
+TEST_F(OptionScreenTest, TheVoiceIsSwitchedHereAndSaysWhenItCannotBeUsed) {
+  Open();
+  QCheckBox* koe = Child<QCheckBox>("chkKoe");
+  ASSERT_TRUE(koe);
+  EXPECT_EQ(Child<QLabel>("lblKoe")->text(), "ことばを声で読む");
+  EXPECT_TRUE(koe->isEnabled());
+  EXPECT_TRUE(koe->isChecked());  // on by default
+  koe->setChecked(false);
+  Click("cmdOK");
+  EXPECT_FALSE(app.settings.Koe);
+  EXPECT_EQ(Stored(first, "声で読む"), "False");
+
+  // A machine without a Japanese voice: the option says so and stays put.
+  services.voice_available = false;
+  Open();
+  EXPECT_FALSE(koe->isEnabled());
+  EXPECT_FALSE(koe->isChecked());
+  EXPECT_EQ(Child<QLabel>("lblKoe")->text(),
+            "ことばを声で読む（この機械には日本語の声がないので使えません）");
+  Click("cmdOK");
+  EXPECT_EQ(Stored(first, "声で読む"), "False");
 }
 
 TEST_F(OptionScreenTest, ASaveOnAFullDiskSaysSoAndKeepsWhatWasTyped) {
