@@ -34,7 +34,8 @@ mkdir -p "$home"
 cp "$prefix/share/wadorimina/PALODT.MDB" "$work/installed.MDB"
 runtime=$work/runtime
 mkdir -m 700 "$runtime"
-(cd / && env -u XDG_DATA_HOME HOME="$home" XDG_DATA_DIRS=/nonexistent \
+# exec, so that $! is the program itself and the kill below reaches it.
+(cd / && exec env -u XDG_DATA_HOME HOME="$home" XDG_DATA_DIRS=/nonexistent \
   XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen \
   "$prefix/bin/wadorimina" --data-folder >"$work/log" 2>&1) &
 pid=$!
