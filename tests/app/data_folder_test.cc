@@ -2,8 +2,11 @@
 // comes from, and seeding it without ever harming a data file.
 #include "app/data_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -225,13 +228,46 @@ TEST_F(SeedTest, AFullDiskLeavesNoPartOfTheCopy) {
   EXPECT_TRUE(Names(folder).empty());
 }
 
+// CI runs as root, who writes into read-only folders through
+// CAP_DAC_OVERRIDE; with it out of effect on this thread, the folder's
+// permissions bind root too.
+class WithoutDacOverride {
+ public:
+  WithoutDacOverride() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &=
+        ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~WithoutDacOverride() {
+    if (lowered_) syscall(SYS_capset, &header_, saved_);
+  }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+};
+
+// By trying, since access() weighs root's permitted capabilities.
+bool CanCreateIn(const fs::path& folder) {
+  const fs::path probe = folder / "probe";
+  const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  fs::remove(probe);
+  return true;
+}
+
 TEST_F(SeedTest, AReadOnlyFolderIsAMessage) {
   const fs::path folder = dir_.path() / "w";
   fs::create_directories(folder);
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  if (access(folder.c_str(), W_OK) == 0) {
+  const WithoutDacOverride as_anyone;
+  if (CanCreateIn(folder)) {
     fs::permissions(folder, fs::perms::owner_all);
-    GTEST_SKIP() << "this user may write into read-only folders (root)";
+    GTEST_SKIP() << "this user may write into read-only folders";
   }
   const auto message = SeedDataFolder(folder, default_file_);
   fs::permissions(folder, fs::perms::owner_all);
