@@ -43,7 +43,14 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    # A fresh Debian given a root password at installation has no sudo.
+    if ! command -v sudo >/dev/null; then
+      echo "as root, run: apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    as_root=(sudo)
+  fi
   "${as_root[@]}" apt-get update -qq
   # Through env, since sudo drops the caller's environment.
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
