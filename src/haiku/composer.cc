@@ -230,6 +230,11 @@ void HaikuComposer::ComposeHaiku() {
   last_poem_ = {*seg1, *seg2, *seg3};
   last_clip_ = clip;
   app_.services->SetClipboardText(clip);
+  // Read from the readings: the voice cannot read kanji.
+  if (s.Koe) {
+    app_.services->Speak(seg1->reading + "、" + seg2->reading + "、" +
+                         seg3->reading);
+  }
 
   Poem poem{today, s.MyName, "", {}};
   for (std::size_t i = 0; i < 3; ++i) {

@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "reading/kana.h"
+#include "reading/romaji.h"
 #include "registration/word_list.h"
 #include "shell/kit.h"
 #include "store/word_records.h"
@@ -344,6 +345,10 @@ void TorokuScreen::ClearEntry() {
 }
 
 void TorokuScreen::LookUpEntry() {
+  // Romaji typed without an input method counts as the hiragana it spells.
+  const std::string typed = S(txtYomi->text());
+  const std::string kana = reading::FromRomaji(typed);
+  if (kana != typed) txtYomi->setText(Q(kana));
   if (txtYomi->text().isEmpty()) {
     txtYomi->setFocus();
     return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "reading/kana.h"
+#include "reading/romaji.h"
 
 namespace wadorimina::registration {
 namespace {
@@ -20,8 +21,8 @@ std::string Wide(std::int64_t n) {
 
 std::string SoundCountLine(std::string_view typed_reading) {
   if (typed_reading.empty()) return "";
-  const std::int64_t n =
-      reading::CountSounds(reading::FixLongVowelMark(typed_reading));
+  const std::int64_t n = reading::CountSounds(
+      reading::FixLongVowelMark(reading::FromRomaji(typed_reading)));
   const std::string head = Wide(n) + "音：";
   if (n == 5 || n == 7) return head + "はいくの" + Wide(n) + "音にぴったり";
   if (n < 5) return head + "５音まであと" + Wide(5 - n) + "音";

@@ -402,6 +402,9 @@ TEST_F(ComposerTest, WholePoemRowsAndClipboard) {
   EXPECT_EQ(view.talks, talks);
   EXPECT_EQ(services.clipboard,
             std::vector<std::string>{"雪だるま、誕生日会、雪だるま"});
+  // Read aloud from its readings, once it is whole.
+  EXPECT_EQ(services.spoken, std::vector<std::string>{
+                                 "ゆきだるま、たんじょうびかい、ゆきだるま"});
   EXPECT_EQ(view.focus_moves, 1);
 
   // A new greeting blanks every row, scrolled ones included.
@@ -433,6 +436,20 @@ TEST_F(ComposerTest, JiamariCountsTheWholeLastReading) {
     composer.ComposeHaiku();
     EXPECT_EQ(view.words[7], c.expected) << c.last_method;
   }
+}
+
+TEST_F(ComposerTest, NothingIsSaidWithTheVoiceOffOrWhenNoPoemCame) {
+  Word("雪だるま", "ゆきだるま");
+  Word("誕生日会", "たんじょうびかい");
+  app.settings.Koe = false;
+  composer.ComposeHaiku();
+  ASSERT_EQ(composer.LastPoem().size(), 3u);
+  app.settings.Koe = true;
+  store::Store& db = app.db();
+  db.DeleteAllWords();
+  composer.ComposeHaiku();
+  ASSERT_TRUE(composer.LastPoem().empty());
+  EXPECT_TRUE(services.spoken.empty());
 }
 
 TEST_F(ComposerTest, EmptyMethodShowsOnlyTheIndent) {

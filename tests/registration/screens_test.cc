@@ -225,6 +225,22 @@ TEST_F(TorokuScreenTest, AReadingTypedInKatakanaIsStoredAsTyped) {
   EXPECT_TRUE(db().FindWord("ネコ", "猫"));
 }
 
+TEST_F(TorokuScreenTest, RomajiTypedAsTheReadingBecomesHiragana) {
+  Type("txtYomi", "shinbun");
+  Enter("txtYomi");
+  EXPECT_EQ(Text("txtYomi"), "しんぶん");
+  EXPECT_EQ(Text("txtKotoba"), "しんぶん");
+  Type("txtKotoba", "新聞");
+  Enter("txtKotoba");
+  EXPECT_EQ(Text("lblOtosu"), "4");
+  Click("cmdOK");
+  EXPECT_TRUE(db().FindWord("しんぶん", "新聞"));
+
+  // Half romaji is kept as typed, as any other reading.
+  Decide("shinぶん", "新聞");
+  EXPECT_EQ(Text("txtYomi"), "shinぶん");
+}
+
 TEST_F(TorokuScreenTest, AWordTooWideIsNotLostSilently) {
   std::string long_word;
   for (int i = 0; i < 51; ++i) long_word += "犬";

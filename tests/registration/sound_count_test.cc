@@ -23,6 +23,7 @@ TEST(SoundCountLineTest, CountsAsTheWordWouldBeStored) {
       {"キャベツ", "４音：５音まであと１音"},  // katakana ャ counts, as stored
       {"ちゅうがっこうせい", "８音：はいくには長すぎます"},
       {"あいうえおかきくけこさし", "１２音：はいくには長すぎます"},
+      {"yukidaruma", "５音：はいくの５音にぴったり"},  // romaji as hiragana
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SoundCountLine(c.reading), c.line) << c.reading;
