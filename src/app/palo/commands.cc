@@ -14,6 +14,7 @@
 #include "reading/utf8.h"
 #include "registration/word_list.h"
 #include "shell/app_context.h"
+#include "shell/store_failures.h"
 #include "shiritori/game.h"
 #include "store/settings.h"
 #include "store/store.h"
@@ -243,7 +244,12 @@ int RunOnData(const Call& call, Terminal& terminal) {
   shell::AppContext app;
   if (!OpenData(app, call.data, terminal)) return kExitFailed;
   if (call.command == Command::kHaiku || call.command == Command::kPlay) {
-    store::LoadSettings(app.db(), app.settings);
+    // As at the program's start: told, and the work goes on with what was
+    // read.
+    if (auto failure = store::LoadSettings(app.db(), app.settings)) {
+      terminal.err << AsLines(store::FailureMessage(
+          shell::kSettingsNotRead, app.data.DataFilePath, *failure));
+    }
   }
   switch (call.command) {
     case Command::kImport:
