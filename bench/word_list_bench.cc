@@ -478,8 +478,14 @@ int main(int argc, char** argv) {
   std::printf("\nN = %d; medians of the repetitions:\n",
               wadorimina::TheFiles().words);
   for (const auto& [name, values] : wadorimina::figures) {
-    std::printf("  %-45s %10.3f  (%zu runs)\n", name.c_str(),
-                wadorimina::Median(values), values.size());
+    const double median = wadorimina::Median(values);
+    if (name.find("bytes") != std::string::npos) {
+      std::printf("  %-45s %10.1f B    (%zu runs)\n", name.c_str(), median,
+                  values.size());
+    } else {
+      std::printf("  %-45s %10.1f ms   (%zu runs)\n", name.c_str(),
+                  median * 1000, values.size());
+    }
   }
   return 0;
 }

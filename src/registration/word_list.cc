@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <set>
@@ -83,18 +84,41 @@ class PendingWords {
   // By reading, then writing, as PrimaryKey orders them (bytes, like
   // SQLite's BINARY collation); equal pairs in file order.
   void SortByKey() {
-    order_.resize(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(),
-              [this](std::size_t a, std::size_t b) {
-                const Entry& x = entries_[a];
-                const Entry& y = entries_[b];
+    // The first sixteen bytes of the reading decide most comparisons
+    // without a look into the texts, which at a million words would miss
+    // the cache every time.
+    struct Keyed {
+      std::uint64_t high, low;
+      std::size_t entry;
+    };
+    std::vector<Keyed> keyed(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const std::string_view reading = Reading(entries_[i]);
+      auto bytes = [&](std::size_t from) {
+        std::uint64_t part = 0;
+        for (std::size_t k = from; k < from + 8; ++k) {
+          part = (part << 8) |
+                 (k < reading.size() ? static_cast<unsigned char>(reading[k])
+                                     : 0u);
+        }
+        return part;
+      };
+      keyed[i] = {bytes(0), bytes(8), i};
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [this](const Keyed& a, const Keyed& b) {
+                if (a.high != b.high) return a.high < b.high;
+                if (a.low != b.low) return a.low < b.low;
+                const Entry& x = entries_[a.entry];
+                const Entry& y = entries_[b.entry];
                 if (const int c = Reading(x).compare(Reading(y)); c != 0)
                   return c < 0;
                 if (const int c = Word(x).compare(Word(y)); c != 0)
                   return c < 0;
                 return x.line < y.line;
               });
+    order_.resize(keyed.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i) order_[i] = keyed[i].entry;
   }
 
   // The earliest line that repeats the pair of a line before it.
@@ -155,9 +179,11 @@ bool IsNoSeasonWordName(std::string_view path) {
 }
 
 void AppendListRecord(std::string& out, bool with_season_word,
-                      const Text& reading, const Text& word,
-                      const Text& part_of_speech, const Text& season_word) {
-  auto quoted = [&](const Text& value, const char* after) {
+                      std::optional<std::string_view> reading,
+                      std::optional<std::string_view> word,
+                      std::optional<std::string_view> part_of_speech,
+                      std::optional<std::string_view> season_word) {
+  auto quoted = [&](std::optional<std::string_view> value, const char* after) {
     out += '"';
     if (value) out += *value;
     out += '"';
@@ -333,25 +359,29 @@ bool WordListReader::AtEnd() { return PeekByte() < 0 && !failed_; }
 
 WordListReader::Status WordListReader::ReadListLine(ListLine& line) {
   line = ListLine();
-  std::string bytes;
-  // CR and LF never occur inside a CP932 character, so lines split on bytes.
-  for (;;) {
-    const int c = NextByte();
-    if (c < 0) break;
-    if (c == '\r') {
-      if (PeekByte() == '\n') NextByte();
-      break;
-    }
-    if (c == '\n') break;
-    if (bytes.size() == kMaxLineBytes) {
+  std::string& bytes = line_bytes_;
+  bytes.clear();
+  // CR and LF never occur inside a CP932 character, so lines split on bytes,
+  // taken a run at a time from the piece at hand.
+  while (PeekByte() >= 0) {
+    const char* begin = piece_.data() + pos_;
+    const char* end = piece_.data() + piece_.size();
+    const char* stop =
+        std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+    const auto run = static_cast<std::size_t>(stop - begin);
+    if (bytes.size() + run > kMaxLineBytes) {
       ++line_number_;
-      line_bytes_.clear();
+      bytes.clear();
       return Status::kLineTooLong;
     }
-    bytes.push_back(static_cast<char>(c));
+    bytes.append(begin, run);
+    pos_ += run;
+    if (stop == end) continue;
+    ++pos_;
+    if (*stop == '\r' && PeekByte() == '\n') NextByte();
+    break;
   }
   ++line_number_;
-  line_bytes_ = bytes;
   if (failed_) return Status::kReadFailed;
   const std::optional<std::string> text = Cp932ToUtf8(bytes);
   if (!text) return Status::kBadCharacters;
@@ -803,8 +833,8 @@ class FileByteSink : public ByteSink {
   int error_ = 0;
 };
 
-bool HasUnwritableMark(const Text& value) {
-  return value && value->find_first_of("\"\r\n") != std::string::npos;
+bool HasUnwritableMark(std::optional<std::string_view> value) {
+  return value && value->find_first_of("\"\r\n") != std::string_view::npos;
 }
 
 }  // namespace
@@ -817,27 +847,28 @@ ExportResult WriteWordList(store::Store& store, bool with_season_word,
   // convert is taken again line by line to name its row.
   constexpr std::size_t kBatchBytes = 256 * 1024;
   std::string batch;
-  struct Pending {
-    std::size_t end;
-    std::string reading, word;
-  };
-  std::vector<Pending> lines;
+  // Where each line ends in the batch. A line that does not convert names
+  // its row by its first two fields, which hold no quote.
+  std::vector<std::size_t> lines;
   auto flush = [&] {
     if (batch.empty()) return;
     std::optional<std::string> bytes = store::Utf8ToCp932(batch);
     if (!bytes) {
-      std::size_t begin = 0;
-      for (const Pending& line : lines) {
-        if (!store::Utf8ToCp932(
-                std::string_view(batch).substr(begin, line.end - begin))) {
-          result.status = ExportStatus::kUnencodable;
-          result.reading = line.reading;
-          result.word = line.word;
-          throw Abort{};
-        }
-        begin = line.end;
-      }
       result.status = ExportStatus::kUnencodable;
+      std::size_t begin = 0;
+      for (const std::size_t end : lines) {
+        const std::string_view line =
+            std::string_view(batch).substr(begin, end - begin);
+        if (!store::Utf8ToCp932(line)) {
+          const std::size_t q1 = line.find('"', 1);
+          const std::size_t q2 = line.find('"', q1 + 1);
+          const std::size_t q3 = line.find('"', q2 + 1);
+          result.reading = std::string(line.substr(1, q1 - 1));
+          result.word = std::string(line.substr(q2 + 1, q3 - q2 - 1));
+          break;
+        }
+        begin = end;
+      }
       throw Abort{};
     }
     if (!sink.Write(*bytes)) {
@@ -852,9 +883,9 @@ ExportResult WriteWordList(store::Store& store, bool with_season_word,
     if (with_season_word) {
       batch = FormatListRecord(true, kReadingName, kWordName, kPartOfSpeechName,
                                kSeasonWordName);
-      lines.push_back({batch.size(), "", ""});
+      lines.push_back(batch.size());
     }
-    store.ForEachWord([&](const store::WordRow& row) {
+    store.ForEachWordText([&](const store::Store::WordText& row) {
       // Read back, a quote or line break would move the fields silently.
       if (HasUnwritableMark(row.reading) || HasUnwritableMark(row.word) ||
           HasUnwritableMark(row.part_of_speech) ||
@@ -867,7 +898,7 @@ ExportResult WriteWordList(store::Store& store, bool with_season_word,
       }
       AppendListRecord(batch, with_season_word, row.reading, row.word,
                        row.part_of_speech, row.season_word);
-      lines.push_back({batch.size(), row.reading, row.word});
+      lines.push_back(batch.size());
       if (batch.size() >= kBatchBytes) flush();
       ++result.written;
       if (progress && (result.written & kProgressEvery) == 0 &&

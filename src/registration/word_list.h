@@ -32,8 +32,10 @@ bool IsNoSeasonWordName(std::string_view path);
 
 // WriteListRecord's line, UTF-8, CR LF included. Null is written as "".
 void AppendListRecord(std::string& out, bool with_season_word,
-                      const Text& reading, const Text& word,
-                      const Text& part_of_speech, const Text& season_word);
+                      std::optional<std::string_view> reading,
+                      std::optional<std::string_view> word,
+                      std::optional<std::string_view> part_of_speech,
+                      std::optional<std::string_view> season_word);
 std::string FormatListRecord(bool with_season_word, const Text& reading,
                              const Text& word, const Text& part_of_speech,
                              const Text& season_word);

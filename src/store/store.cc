@@ -623,6 +623,24 @@ void Store::ForEachWord(const std::function<void(const WordRow&)>& visit) {
   while (q.executeStep()) visit(ReadWordRow(q));
 }
 
+void Store::ForEachWordText(
+    const std::function<void(const WordText&)>& visit) {
+  sqlite3* db = db_->getHandle();
+  sqlite3_stmt* q = nullptr;
+  int step = sqlite3_prepare_v2(
+      db, "SELECT 読み, 言葉, 品詞, 季語 FROM Ｔ言葉 ORDER BY 読み, 言葉", -1,
+      &q, nullptr);
+  // Finalised on every way out, the visitor's exceptions included.
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(q,
+                                                              sqlite3_finalize);
+  if (step != SQLITE_OK) throw SQLite::Exception(db, step);
+  while ((step = sqlite3_step(q)) == SQLITE_ROW) {
+    visit({TextAt(q, 0).value_or(""), TextAt(q, 1).value_or(""), TextAt(q, 2),
+           TextAt(q, 3)});
+  }
+  if (step != SQLITE_DONE) throw SQLite::Exception(db, step);
+}
+
 std::vector<WordRow> Store::WordsWithReading(std::string_view reading) {
   CachedStatement q(*this, std::string("SELECT ") + kWordColumns +
                                 " FROM Ｔ言葉 WHERE 読み = ?1 ORDER BY 言葉");

@@ -180,6 +180,13 @@ class Store {
   std::int64_t CountWords();
   // In PrimaryKey order: reading, then writing.
   void ForEachWord(const std::function<void(const WordRow&)>& visit);
+  // The same without copying the texts, for saving a whole word list; the
+  // views last until visit returns.
+  struct WordText {
+    std::string_view reading, word;
+    std::optional<std::string_view> part_of_speech, season_word;
+  };
+  void ForEachWordText(const std::function<void(const WordText&)>& visit);
   std::vector<WordRow> WordsWithReading(std::string_view reading);
 
   // The two hot draws: a count, then the k-th match (0-based). Answered from
