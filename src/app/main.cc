@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
 
   shell::AppContext app;
   shell::QtServices services;
+  services.StartVoice();
   app.services = &services;
 
   if (line.data_folder) {

@@ -34,6 +34,8 @@ class QtServices : public Services {
   void SetBusy(bool busy) override;
   void SetClipboardText(const std::string& text) override;
   void DoEvents() override;
+  // Begins looking for the voice, so that it is ready when first needed.
+  void StartVoice() { voice_.Start(); }
   void Speak(const std::string& text) override;
   bool VoiceAvailable() override;
   std::unique_ptr<ProgressWindow> BeginProgress() override;

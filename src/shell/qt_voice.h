@@ -25,17 +25,19 @@ class QtVoice {
   QtVoice(const QtVoice&) = delete;
   QtVoice& operator=(const QtVoice&) = delete;
 
+  // Looks for the Japanese voice in the background (speech-dispatcher takes
+  // a second or two); Say and Available start it too.
+  void Start();
   // Queued behind what is still being read; dropped where there is no
   // Japanese voice.
   void Say(const QString& text);
   // Whether a Japanese voice was found; the first question waits for the
   // answer up to wait_ms, and no is said while it is still unknown.
-  bool Available(int wait_ms = 1500);
+  bool Available(int wait_ms = 3000);
 
  private:
   friend class VoiceWorker;
   enum class Found { kUnknown, kYes, kNo };
-  void Start();
   void Report(bool found);
 
   std::once_flag started_;

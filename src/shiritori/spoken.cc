@@ -8,10 +8,11 @@ struct Phrase {
   std::string_view spoken;
 };
 
-// Tried in this order at every position of the line.
+// Tried in this order at every position of the line. The particle は is
+// written わ, as the voice reads every は as "ha".
 constexpr Phrase kPhrases[] = {
     {"始めるには「はじめ」ボタンを押してね",
-     "はじめるには、はじめボタンを、おしてね"},
+     "はじめるにわ、はじめボタンを、おしてね"},
     {"が先に言うんだよー", "が、さきにいうんだよー"},
     {"が先に言うね", "が、さきにいうね"},
     {"降参なの？ 何か言ってね", "こうさんなの？　なにかいってね"},

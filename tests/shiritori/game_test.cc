@@ -423,7 +423,7 @@ TEST_F(GameTest, TheComputerReadsItsWordsAndLinesAloudInKana) {
   Say("りす", "栗鼠");
   // The reading of the reply is read, its writing is not.
   EXPECT_EQ(view.spoken,
-            (std::vector<std::string>{"はじめるには、はじめボタンを、おしてね",
+            (std::vector<std::string>{"はじめるにわ、はじめボタンを、おしてね",
                                       "ぱむが、さきにいうんだよー", "えーと",
                                       "すいか"}));
   view.spoken.clear();

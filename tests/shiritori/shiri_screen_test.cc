@@ -159,7 +159,7 @@ TEST_F(ShiriScreenTest, HintRomajiAndTheVoice) {
   ASSERT_TRUE(hint->isEnabled());
   // The computer's reading and its lines are said; its writing is not.
   EXPECT_EQ(services_.spoken,
-            (std::vector<std::string>{"はじめるには、はじめボタンを、おしてね",
+            (std::vector<std::string>{"はじめるにわ、はじめボタンを、おしてね",
                                       "ぽりんが、さきにいうね", "ねこ"}));
 
   app_.db().PutWord("独楽", "こま", std::string("名詞"), std::nullopt, 2, 2);
