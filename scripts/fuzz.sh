@@ -52,6 +52,8 @@ if [ -n "${profiles:-}" ]; then
   for target in "${targets[@]:1}"; do objects+=(-object "$build/fuzz/$target"); done
   llvm-cov report "$build/fuzz/${targets[0]}" "${objects[@]}" \
     -instr-profile="$profiles/all.profdata" \
-    src/registration/word_list.cc src/store/word_records.cc src/store/word_text.cc
+    src/registration/word_list_encoding.cc src/registration/word_list_reading.cc \
+    src/registration/word_list_writing.cc src/store/word_records.cc \
+    src/store/word_text.cc
   rm -rf "$profiles"
 fi
