@@ -29,8 +29,10 @@ for p in libc6 libqt6widgets6 libsqlite3-0 qt6-qpa-plugins fonts-noto-cjk \
          qt6-translations-l10n; do
   [[ ",$depends," =~ [,\ ]$p[,\ ] ]] || fail "Depends lacks $p: $depends"
 done
-[[ "$(field Recommends)" == *fcitx5-frontend-qt6* ]] ||
-  fail "Recommends lacks fcitx5-frontend-qt6"
+for p in fcitx5-frontend-qt6 qt6-speech-speechd-plugin \
+         speech-dispatcher-espeak-ng; do
+  [[ "$(field Recommends)" == *$p* ]] || fail "Recommends lacks $p"
+done
 [[ "$(field Suggests)" == *fcitx5-mozc*ibus-mozc* ]] ||
   fail "Suggests lacks the input methods"
 echo "$(basename "$deb"): files and control fields all right"
