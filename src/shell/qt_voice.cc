@@ -1,5 +1,6 @@
 #include "shell/qt_voice.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 #include <QObject>
 #include <QTextToSpeech>
@@ -73,6 +74,12 @@ QtVoice::~QtVoice() {
 
 void QtVoice::Start() {
   std::call_once(started_, [this] {
+    // Nobody hears an offscreen run (tests, checks), and the speech-dispatcher
+    // it would start outlives it.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+      Report(false);
+      return;
+    }
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("voice"));
     worker_ = new VoiceWorker(*this);
@@ -97,6 +104,7 @@ void QtVoice::Report(bool found) {
 void QtVoice::Say(const QString& text) {
   Start();
   VoiceWorker* worker = worker_;
+  if (!worker) return;
   QMetaObject::invokeMethod(
       worker, [worker, text] { worker->Say(text); }, Qt::QueuedConnection);
 }
