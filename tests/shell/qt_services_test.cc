@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -170,6 +171,20 @@ TEST(QtServicesTest, BusyPointerNestsAndClipboardHoldsTheText) {
   QtServices qt;
   qt.SetClipboardText("ふるいけや");
   EXPECT_EQ(QApplication::clipboard()->text(), "ふるいけや");
+}
+
+// Offscreen nobody hears the voice: it is reported missing at once, and
+// speaking neither waits nor starts speech-dispatcher.
+TEST(QtServicesTest, OffscreenHasNoVoiceAndSpeakingReturnsAtOnce) {
+  ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+  QtServices services;
+  QElapsedTimer clock;
+  clock.start();
+  services.StartVoice();
+  services.Speak("りんご");
+  EXPECT_FALSE(services.VoiceAvailable());
+  services.Speak("ゆきだるま、たんじょうびかい、ゆきだるま");
+  EXPECT_LT(clock.elapsed(), 500);
 }
 
 TEST(LookTest, GothicFaceAndJapaneseStandardTexts) {
