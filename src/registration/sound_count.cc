@@ -4,17 +4,14 @@
 
 #include "reading/kana.h"
 #include "reading/romaji.h"
+#include "reading/utf8.h"
 
 namespace wadorimina::registration {
 namespace {
 
 // Full-width digits, like the other counts the child reads ("最初の５文字").
 std::string Wide(std::int64_t n) {
-  static constexpr const char* kDigits[] = {"０", "１", "２", "３", "４",
-                                            "５", "６", "７", "８", "９"};
-  std::string out;
-  for (char c : std::to_string(n)) out += kDigits[c - '0'];
-  return out;
+  return reading::ToU8(reading::ToFullWidth(reading::ToU32(std::to_string(n))));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 namespace SQLite {
 class Database;
 class Statement;
-}
+}  // namespace SQLite
 
 namespace wadorimina::store {
 
@@ -126,11 +126,11 @@ struct HaikuFilter {
 };
 
 enum class ListTable {
-  kStartScreens,    // Ｔ開始時画面.画面名
-  kPartsOfSpeech,   // Ｔ品詞.品詞
-  kSeasonWords,     // Ｑ季語.季語
-  kSeasonChoices,   // Ｔ季語指定.季語
-  kHaikuMethods1,   // Ｔ俳句１段落方法.俳句方法
+  kStartScreens,   // Ｔ開始時画面.画面名
+  kPartsOfSpeech,  // Ｔ品詞.品詞
+  kSeasonWords,    // Ｑ季語.季語
+  kSeasonChoices,  // Ｔ季語指定.季語
+  kHaikuMethods1,  // Ｔ俳句１段落方法.俳句方法
   kHaikuMethods2,
   kHaikuMethods3,
 };
@@ -188,6 +188,9 @@ class Store {
   };
   void ForEachWordText(const std::function<void(const WordText&)>& visit);
   std::vector<WordRow> WordsWithReading(std::string_view reading);
+  // The words the computer learned in games and nobody has given a part of
+  // speech since (品詞 Null), newest first.
+  std::vector<WordRow> LearnedWords();
 
   // The two hot draws: a count, then the k-th match (0-based). Answered from
   // an in-memory index that follows this connection's writes and is rebuilt
