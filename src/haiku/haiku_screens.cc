@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "haiku/card_picture.h"
+#include "haiku/note_screen.h"
 #include "shell/kit.h"
 #include "shell/store_failures.h"
 #include "store/settings.h"
@@ -91,10 +93,15 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
   buttons->setSpacing(12);
   cmdRule = NewButton(this, "cmdRule", Q("ルール"), kButtonWidth);
   cmdStart = NewButton(this, "cmdStart", Q("はいく"), kButtonWidth);
+  cmdNote = NewButton(this, "cmdNote", Q("ノート"), kButtonWidth);
+  cmdCard = NewButton(this, "cmdCard", Q("カード"), kButtonWidth);
   cmdEnd = NewButton(this, "cmdEnd", Q("やめる"), kButtonWidth);
+  cmdCard->setEnabled(false);  // until a poem is composed
   buttons->addWidget(cmdRule);
   buttons->addStretch(1);
   buttons->addWidget(cmdStart);
+  buttons->addWidget(cmdNote);
+  buttons->addWidget(cmdCard);
   buttons->addStretch(1);
   buttons->addWidget(cmdEnd);
   layout->addLayout(buttons);
@@ -104,6 +111,12 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
   connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
   connect(cmdRule, &QPushButton::clicked, this, [this] { cmdRule_Click(); });
   connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+  connect(cmdNote, &QPushButton::clicked, this, [this] { cmdNote_Click(); });
+  connect(cmdCard, &QPushButton::clicked, this, [this] { cmdCard_Click(); });
+  setTabOrder(cmdRule, cmdStart);
+  setTabOrder(cmdStart, cmdNote);
+  setTabOrder(cmdNote, cmdCard);
+  setTabOrder(cmdCard, cmdEnd);
   SetLeaveButton(cmdEnd);
 
   shell::ApplyScreenLook(this);
@@ -161,9 +174,32 @@ void HaikuScreen::ComposeWithBusyPointer() {
   }
   // The poem is already shown and on the clipboard: a notebook that cannot
   // be written loses only its copy.
-  if (const auto& poem = composer_.KeptPoem()) {
-    AppendToNotebook(NotebookPath(app_.data.DataFilePath), *poem);
+  const auto& poem = composer_.KeptPoem();
+  if (poem) AppendToNotebook(NotebookPath(app_.data.DataFilePath), *poem);
+  cmdCard->setEnabled(poem.has_value());
+}
+
+void HaikuScreen::cmdNote_Click() { app_.screens->Show(kHaikuNoteForm); }
+
+void HaikuScreen::cmdCard_Click() {
+  const auto& poem = composer_.KeptPoem();
+  if (!poem) return;
+  shell::FileDialogRequest request;
+  request.title = kCardDialogTitle;
+  request.initial_name = kCardFileName;
+  request.filters = {{"PNG画像 (*.png)", "*.png"}};
+  request.confirm_overwrite = true;
+  const std::optional<std::string> path =
+      app_.services->SaveFileDialog(request);
+  if (!path) return;
+  bool saved;
+  {
+    shell::BusyPointer busy(*app_.services);
+    saved = SaveCardPng(*poem, *path);
   }
+  app_.services->MsgBox(
+      (saved ? kCardSaved : kCardNotSaved) + std::string("\r") + *path,
+      shell::kMbOk);
 }
 
 void HaikuScreen::ReturnToMenu() { ShowMenuAgain(); }
@@ -320,6 +356,8 @@ void RegisterScreens(shell::ScreenRuntime& screens) {
                    [](shell::AppContext& a) { return new HaikuScreen(a); });
   screens.Register(kHaikuRuleForm,
                    [](shell::AppContext& a) { return new HaikuRuleScreen(a); });
+  screens.Register(kHaikuNoteForm,
+                   [](shell::AppContext& a) { return new NoteScreen(a); });
 }
 
 }  // namespace wadorimina::haiku

@@ -25,6 +25,13 @@ using shell::kHaikuRuleForm;
 // The fixed-pitch face of the two columns: their indents are blanks.
 inline constexpr const char* kColumnFontFamily = "Noto Sans Mono CJK JP";
 
+// The card's save dialog and what is said after it.
+inline constexpr const char* kCardDialogTitle =
+    "カードを保存するファイルを選択";
+inline constexpr const char* kCardFileName = "俳句カード.png";
+inline constexpr const char* kCardSaved = "カードを保存しました";
+inline constexpr const char* kCardNotSaved = "カードを保存できませんでした";
+
 class HaikuScreen : public shell::Screen, private HaikuView {
   Q_OBJECT
 
@@ -49,6 +56,8 @@ class HaikuScreen : public shell::Screen, private HaikuView {
   void cmdStart_Click();
   void cmdRule_Click();
   void cmdEnd_Click();
+  void cmdNote_Click();
+  void cmdCard_Click();
   void ComposeWithBusyPointer();
   void ReturnToMenu();
 
@@ -58,6 +67,8 @@ class HaikuScreen : public shell::Screen, private HaikuView {
   std::array<QLabel*, kRowCount> lblMyTalk{};
   QPushButton* cmdRule = nullptr;
   QPushButton* cmdStart = nullptr;
+  QPushButton* cmdNote = nullptr;
+  QPushButton* cmdCard = nullptr;
   QPushButton* cmdEnd = nullptr;
 };
 

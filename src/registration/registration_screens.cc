@@ -16,6 +16,8 @@
 
 #include "reading/kana.h"
 #include "reading/romaji.h"
+#include "registration/learned_screen.h"
+#include "registration/sound_count.h"
 #include "registration/word_list.h"
 #include "shell/kit.h"
 #include "store/word_records.h"
@@ -170,8 +172,13 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   txtYomi = shell::NewBox(upper, "txtYomi", lblYomi);
   lblKotoba = NewLabel(upper, "lblKotoba(1)", Q("言葉（漢字）"));
   txtKotoba = shell::NewBox(upper, "txtKotoba", lblKotoba);
+  lblOnsu = NewLabel(upper, "lblOnsu");
+  shell::SetInk(lblOnsu, shell::kQuietInk);
+  lblOnsu->setMinimumWidth(lblOnsu->fontMetrics().horizontalAdvance(
+      Q("１２音：はいくには長すぎます")));
   grid->addWidget(lblYomi, 0, 0);
-  grid->addWidget(txtYomi, 0, 1, 1, 4);
+  grid->addWidget(txtYomi, 0, 1, 1, 2);
+  grid->addWidget(lblOnsu, 0, 3, 1, 2);
   grid->addWidget(lblKotoba, 1, 0);
   grid->addWidget(txtKotoba, 1, 1, 1, 4);
 
@@ -265,7 +272,9 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   layout->addWidget(lower);
 
   auto* bottom = new QHBoxLayout;
+  cmdOboeta = NewButton(this, "cmdOboeta", Q("おぼえた言葉"));
   cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), kButtonWidth);
+  bottom->addWidget(cmdOboeta);
   bottom->addStretch(1);
   bottom->addWidget(cmdEnd);
   layout->addLayout(bottom);
@@ -280,7 +289,8 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   setTabOrder(cmdSave, cmdRead);
   setTabOrder(cmdRead, cmdClear);
   setTabOrder(cmdClear, cmdAdd);
-  setTabOrder(cmdAdd, cmdEnd);
+  setTabOrder(cmdAdd, cmdOboeta);
+  setTabOrder(cmdOboeta, cmdEnd);
 
   connect(txtYomi, &QLineEdit::returnPressed, this, [this] { LookUpEntry(); });
   connect(txtKotoba, &QLineEdit::returnPressed, this,
@@ -293,6 +303,11 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   connect(cmdRead, &QPushButton::clicked, this, [this] { cmdRead_Click(); });
   connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
   connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+  connect(cmdOboeta, &QPushButton::clicked, this,
+          [this] { cmdOboeta_Click(); });
+  connect(txtYomi, &QLineEdit::textChanged, this, [this](const QString& text) {
+    lblOnsu->setText(Q(SoundCountLine(S(text))));
+  });
   SetLeaveButton(cmdEnd);
 
   shell::ApplyScreenLook(this);
@@ -445,12 +460,26 @@ void TorokuScreen::cmdClear_Click() {
   app_.services->MsgBox(ClearWords(app_.db()), shell::kMbOk);
 }
 
+void TorokuScreen::OpenWord(const std::string& reading,
+                            const std::string& word) {
+  ClearEntry();
+  SetEntryLocked(false);
+  txtYomi->setText(Q(reading));
+  txtKotoba->setText(Q(word));
+  LookUpEntry();
+  if (cmbHin->isEnabled()) cmbHin->setFocus();
+}
+
+void TorokuScreen::cmdOboeta_Click() { app_.screens->Show(kLearnedForm); }
+
 void TorokuScreen::cmdEnd_Click() {
   ReturnToMenu();
   hide();
 }
 
-void TorokuScreen::ReturnToMenu() { ShowMenuAgain({kSameWordForm}); }
+void TorokuScreen::ReturnToMenu() {
+  ShowMenuAgain({kSameWordForm, kLearnedForm});
+}
 
 namespace {
 // A read or a save tells its window how far it has come and stops when
@@ -511,6 +540,8 @@ void RegisterScreens(shell::ScreenRuntime& screens, MainScreenSize main_size) {
   screens.Register(kSameWordForm, [main_size](shell::AppContext& a) {
     return new SameWordScreen(a, main_size);
   });
+  screens.Register(kLearnedForm,
+                   [](shell::AppContext& a) { return new LearnedScreen(a); });
 }
 
 }  // namespace wadorimina::registration

@@ -56,6 +56,10 @@ class TorokuScreen : public shell::Screen {
  public:
   explicit TorokuScreen(shell::AppContext& app);
 
+  // Drops the entry in progress and decides this stored pair, as if it had
+  // been typed, with the focus on its part of speech.
+  void OpenWord(const std::string& reading, const std::string& word);
+
  protected:
   void OnLoad() override;
   void OnUnload() override;
@@ -75,6 +79,7 @@ class TorokuScreen : public shell::Screen {
   void cmdRead_Click() { ImportWordList(true); }
   void cmdAdd_Click() { ImportWordList(false); }
   void cmdEnd_Click();
+  void cmdOboeta_Click();
   void ImportWordList(bool clear_first);
   void ReturnToMenu();
   void BindLists();
@@ -89,6 +94,7 @@ class TorokuScreen : public shell::Screen {
   QLabel* lblMojisu = nullptr;
   QLabel* lblOtosuCaption = nullptr;
   QLabel* lblOtosu = nullptr;
+  QLabel* lblOnsu = nullptr;  // the sounds of the reading, while it is typed
   QLabel* lblHinshi = nullptr;
   QComboBox* cmbHin = nullptr;
   QLabel* lblShubetsu = nullptr;
@@ -107,10 +113,11 @@ class TorokuScreen : public shell::Screen {
   QPushButton* cmdClear = nullptr;
   QLabel* lblAdd = nullptr;
   QPushButton* cmdAdd = nullptr;
+  QPushButton* cmdOboeta = nullptr;
   QPushButton* cmdEnd = nullptr;
 };
 
-// Registers frmToroku and frmSameWord.
+// Registers frmToroku, frmSameWord and frmOboeta.
 void RegisterScreens(shell::ScreenRuntime& screens,
                      MainScreenSize main_size = {});
 

@@ -14,5 +14,7 @@ inline constexpr const char* kSameWordForm = "frmSameWord";
 inline constexpr const char* kHaikuForm = "frmHaiku";
 inline constexpr const char* kHaikuRuleForm = "frmHaikuRule";
 inline constexpr const char* kTorokuForm = "frmToroku";
+inline constexpr const char* kLearnedForm = "frmOboeta";
+inline constexpr const char* kHaikuNoteForm = "frmHaikuNote";
 
 }  // namespace wadorimina::shell

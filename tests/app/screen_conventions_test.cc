@@ -63,7 +63,7 @@ const ScreenCase kScreens[] = {
     {shell::kShiriRuleFixForm, {"cmdEnd"}, "cmdEnd", nullptr},
     {shell::kSameWordForm, {}, nullptr, nullptr},
     {shell::kHaikuForm,
-     {"cmdRule", "cmdStart", "cmdEnd"},
+     {"cmdRule", "cmdStart", "cmdNote", "cmdCard", "cmdEnd"},
      "cmdEnd",
      "え、もう終わり(;_;)\r本当に終わるなら「はい」\r"
      "「いいえ」で、またはじめるよ(^^)"},
@@ -74,9 +74,14 @@ const ScreenCase kScreens[] = {
      nullptr},
     {shell::kTorokuForm,
      {"txtYomi", "txtKotoba", "cmbHin", "cmbKigo", "cmdOK", "cmdNG", "cmdDEL",
-      "cmdSave", "cmdRead", "cmdClear", "cmdAdd", "cmdEnd"},
+      "cmdSave", "cmdRead", "cmdClear", "cmdAdd", "cmdOboeta", "cmdEnd"},
      "cmdEnd",
      nullptr},
+    {shell::kLearnedForm,
+     {"grdOboeta", "cmdOpen", "cmdDEL", "cmdEnd"},
+     "cmdEnd",
+     nullptr},
+    {shell::kHaikuNoteForm, {"txtNote", "cmdEnd"}, "cmdEnd", nullptr},
 };
 
 // A control of the screen's own that Tab reaches. Unnamed widgets are the

@@ -7,12 +7,16 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <filesystem>
 #include <memory>
 
+#include "haiku/card_layout.h"
 #include "haiku/haiku_screens.h"
+#include "haiku/note_screen.h"
 #include "shell/scripted_services.h"
 #include "store/settings.h"
 #include "store/word_records.h"
@@ -173,6 +177,85 @@ TEST_F(HaikuScreensTest, ANotebookThatCannotBeWrittenDoesNotStopThePoem) {
   EXPECT_EQ(Text(kHaikuForm, "lblMyWord(9)"),
             "「はいく」ボタンを押したらもう一句詠みます");
   EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(HaikuScreensTest, TheCardOfTheLastPoemIsSavedThroughTheDialog) {
+  OpenFromMenu(kHaikuForm);
+  auto* card = Child<QPushButton>(kHaikuForm, "cmdCard");
+  EXPECT_FALSE(card->isEnabled());  // no poem yet
+  Click(kHaikuForm, "cmdStart");
+  ASSERT_TRUE(card->isEnabled());
+
+  testing::TempDir dir;
+  const std::string path = (dir.path() / "card.png").string();
+  bench.services.save_answers = {std::nullopt, path,
+                                 (dir.path() / "no" / "c.png").string()};
+  card->click();  // cancelled: nothing happens
+  EXPECT_TRUE(bench.services.messages.empty());
+  ASSERT_EQ(bench.services.save_requests.size(), 1u);
+  const shell::FileDialogRequest& request = bench.services.save_requests[0];
+  EXPECT_EQ(request.initial_name, "俳句カード.png");
+  EXPECT_TRUE(request.confirm_overwrite);
+  ASSERT_EQ(request.filters.size(), 1u);
+  EXPECT_EQ(request.filters[0].second, "*.png");
+
+  card->click();
+  EXPECT_EQ(bench.services.Texts().back(), "カードを保存しました\r" + path);
+  EXPECT_EQ(QImage(QString::fromStdString(path)).size(),
+            QSize(kCardWidth, kCardHeight));
+  card->click();
+  EXPECT_EQ(
+      bench.services.Texts().back().rfind("カードを保存できませんでした\r", 0),
+      0u);
+  // The clipboard keeps the poem's one line.
+  EXPECT_EQ(bench.services.clipboard,
+            std::vector<std::string>{"雪だるま、誕生日会、雪だるま"});
+
+  app.settings.HaikuNaka = "3";  // no word of 3 sounds: no poem, no card
+  Click(kHaikuForm, "cmdStart");
+  EXPECT_FALSE(card->isEnabled());
+}
+
+TEST_F(HaikuScreensTest, TheNotebookShowsThePoemsNewestFirst) {
+  OpenFromMenu(kHaikuForm);
+  Click(kHaikuForm, "cmdNote");
+  ASSERT_TRUE(runtime->IsVisible(kHaikuNoteForm));
+  auto* note = Child<QPlainTextEdit>(kHaikuNoteForm, "txtNote");
+  EXPECT_EQ(note->toPlainText().toStdString(), kEmptyNotebook);
+  Click(kHaikuNoteForm, "cmdEnd");
+  EXPECT_TRUE(runtime->IsVisible(kHaikuForm));
+  EXPECT_FALSE(runtime->IsVisible(kMenuForm));
+
+  Click(kHaikuForm, "cmdStart");
+  app.settings.MyName = "たま";
+  Click(kHaikuForm, "cmdStart");
+  Click(kHaikuForm, "cmdNote");
+  const std::string text = note->toPlainText().toStdString();
+  EXPECT_LT(text.find("たま"), text.find("ぽりん"));
+  EXPECT_NE(text.find("　　誕生日会（たんじょうびかい）"), std::string::npos);
+  EXPECT_NE(Text(kHaikuNoteForm, "lblFile").find("俳句ノート.txt"),
+            std::string::npos);
+}
+
+TEST(NotebookTextTest, DayPoetAndLinesWithTheirReadings) {
+  using namespace std::chrono_literals;
+  const Poem poem{2026y / 12 / 20,
+                  "ぽりん",
+                  "冬",
+                  {{{"雪だるま", "ゆきだるま"},
+                    {"ちょこれーと", "ちょこれーと"},
+                    {"雪", "ゆき"}}}};
+  EXPECT_EQ(NotebookText({poem, poem}),
+            "2026年12月20日　ぽりん\n"
+            "　　雪だるま（ゆきだるま）\n"
+            "　　ちょこれーと\n"
+            "　　雪（ゆき）\n"
+            "\n"
+            "2026年12月20日　ぽりん\n"
+            "　　雪だるま（ゆきだるま）\n"
+            "　　ちょこれーと\n"
+            "　　雪（ゆき）\n");
+  EXPECT_EQ(NotebookText({}), kEmptyNotebook);
 }
 
 TEST_F(HaikuScreensTest, EndQuestionYesReturnsToTheMenuNoComposesAgain) {
