@@ -36,7 +36,7 @@ LearnedScreen::LearnedScreen(shell::AppContext& app)
   lblTitle = shell::NewTitle(this, Q("おぼえた言葉"));
   layout->addWidget(lblTitle);
   lblGuide = NewLabel(this, "lblGuide",
-                      Q("しりとりでおぼえて、まだ品詞のない言葉です。"
+                      Q("しりとりでおぼえて、まだ品詞のない言葉です。\n"
                         "新しいものから順にならんでいます。"));
   layout->addWidget(lblGuide);
 
@@ -63,7 +63,8 @@ LearnedScreen::LearnedScreen(shell::AppContext& app)
   }
   grdOboeta->horizontalHeader()->setStretchLastSection(true);
   grdOboeta->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grdOboeta->setFixedSize(width, 300);
+  grdOboeta->setMinimumWidth(width);
+  grdOboeta->setFixedHeight(300);
   grdOboeta->setStyleSheet(
       QStringLiteral("QTableWidget { background: %1; border: 2px solid %2;"
                      " border-radius: 8px; gridline-color: %3; }")
