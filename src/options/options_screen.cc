@@ -20,8 +20,10 @@
 #include "shell/frm_start.h"
 #include "shell/kit.h"
 #include "shell/menu_pictures.h"
+#include "shell/screen_scale.h"
 #include "shell/services.h"
 #include "shell/store_failures.h"
+#include "shell/text_scale.h"
 #include "store/settings.h"
 
 namespace wadorimina::options {
@@ -91,6 +93,8 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   cmbGamen = shell::NewList(this, "cmbGamen", lblStartForm);
   cmbGamen->setFixedWidth(kNameBoxWidth);
   lblNext = NewLabel(this, "lblNext", Q("（次回開始から有効）"));
+  lblLargeText = NewLabel(this, "lblLargeText", Q("大きい文字で表示する"));
+  chkLargeText = shell::NewCheck(this, "chkLargeText", lblLargeText);
   lblKoe = NewLabel(this, "lblKoe", Q(kVoiceCaption));
   chkKoe = shell::NewCheck(this, "chkKoe", lblKoe);
   cmdOK = NewButton(this, "cmdOK", Q("決める"), kButtonWidth);
@@ -135,6 +139,11 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   voice->addWidget(chkKoe);
   voice->addWidget(lblKoe, 1);
   names->addLayout(voice, 4, 0, 1, 3);
+  auto* large = new QHBoxLayout;
+  large->setSpacing(6);
+  large->addWidget(chkLargeText);
+  large->addWidget(lblLargeText, 1);
+  names->addLayout(large, 5, 0, 1, 3);
   names->setColumnMinimumWidth(2, 16);
   names->setColumnStretch(2, 1);
   names->addWidget(cmdOK, 0, 3);
@@ -165,7 +174,8 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   setTabOrder(txtMyName, txtYourName);
   setTabOrder(txtYourName, cmbGamen);
   setTabOrder(cmbGamen, chkKoe);
-  setTabOrder(chkKoe, cmdOK);
+  setTabOrder(chkKoe, chkLargeText);
+  setTabOrder(chkLargeText, cmdOK);
   setTabOrder(cmdOK, cmdEnd);
   setTabOrder(cmdEnd, cmdSelect);
 
@@ -190,6 +200,7 @@ void OptionScreen::OnActivate() {
   txtMyName->setText(Q(s.MyName));
   txtYourName->setText(Q(s.YourName));
   ShowStartForm(s.StartForm);
+  chkLargeText->setChecked(s.LargeText);
   chkKoe->setChecked(s.Koe);
   // Where no Japanese voice is found the option stays as it was saved.
   const bool voice = app_.services->VoiceAvailable();
@@ -224,6 +235,12 @@ bool OptionScreen::RefillIfEmpty(QLineEdit* box, const std::string& name) {
 }
 
 void OptionScreen::ReturnToMenu() { ShowMenuAgain(); }
+
+void OptionScreen::ApplyTextSize() {
+  const std::vector<shell::Screen*> loaded = app_.screens->Loaded();
+  shell::SetScreenScale(shell::TextScale(app_.settings.LargeText),
+                        {loaded.begin(), loaded.end()});
+}
 
 void OptionScreen::ShowForFirstRun() {
   lblNext->setVisible(true);
@@ -264,6 +281,7 @@ void OptionScreen::cmdOK_Click() {
   s.MyName = S(txtMyName->text());
   s.YourName = S(txtYourName->text());
   s.StartForm = S(cmbGamen->currentText());
+  s.LargeText = chkLargeText->isChecked();
   s.Koe = chkKoe->isChecked();
   if (auto failure = store::SaveSettings(app_.db(), s)) {
     // The record keeps to what the file holds; the boxes keep what was
@@ -272,6 +290,7 @@ void OptionScreen::cmdOK_Click() {
     shell::ReportStoreFailure(app_, shell::kSettingsNotSaved, *failure);
     return;
   }
+  if (s.LargeText != before.LargeText) ApplyTextSize();
   app_.screens->Show(kMenuForm);
   hide();
 }
@@ -319,6 +338,7 @@ void OptionScreen::cmdSelect_Click() {
   }
   app_.services->SetBusy(false);
   screens.Unload(kStartForm);
+  ApplyTextSize();  // the new file may want another size
   app_.services->MsgBox("データファイルを変更しました\r" + *chosen,
                         shell::kMbOk);
 }

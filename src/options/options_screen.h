@@ -51,6 +51,8 @@ class OptionScreen : public shell::Screen, private DataFileChangeView {
   // text selected, and the result is true. Only "" counts as empty.
   bool RefillIfEmpty(QLineEdit* box, const std::string& name);
   void ReturnToMenu();
+  // Every screen drawn at the size the settings ask for.
+  void ApplyTextSize();
   void cmdSelect_Click();
   void ReadStartScreens();
   void ShowStartForm(const std::string& name);
@@ -80,6 +82,8 @@ class OptionScreen : public shell::Screen, private DataFileChangeView {
   QLabel* lblStartForm = nullptr;
   QComboBox* cmbGamen = nullptr;
   QLabel* lblNext = nullptr;
+  QLabel* lblLargeText = nullptr;
+  QCheckBox* chkLargeText = nullptr;
   QCheckBox* chkKoe = nullptr;
   QLabel* lblKoe = nullptr;
   QPushButton* cmdOK = nullptr;

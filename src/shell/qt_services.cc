@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <limits>
 
+#include "shell/screen_scale.h"
+
 namespace wadorimina::shell {
 
 QtServices::~QtServices() {
@@ -33,6 +35,11 @@ int QtServices::MsgBox(const std::string& text, int flags) {
   QMessageBox box(DialogParent());
   box.setWindowTitle(QString::fromUtf8(kMessageTitle));
   box.setTextFormat(Qt::PlainText);
+  if (ScreenScale() != 1.0) {
+    QFont font = box.font();
+    font.setPointSizeF(font.pointSizeF() * ScreenScale());
+    box.setFont(font);
+  }
   box.setText(MessageTextForDisplay(text));
   if (flags & kMbInformation) {
     box.setIcon(QMessageBox::Information);

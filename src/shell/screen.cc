@@ -14,6 +14,7 @@
 #include <set>
 
 #include "shell/form_names.h"
+#include "shell/screen_scale.h"
 #include "shell/store_failures.h"
 
 namespace wadorimina::shell {
@@ -278,6 +279,7 @@ Screen* ScreenRuntime::Load(const QString& form_name) {
       s->setFixedSize(s->size());
     }
   }
+  ApplyScreenScale(s);
   impl_->loaded.push_back(s);
   GuardStore(impl_->app, kDataFileFailed, [s] { s->OnLoad(); });
   return s;

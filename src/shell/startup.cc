@@ -3,7 +3,9 @@
 #include "shell/frm_menu.h"
 #include "shell/frm_start.h"
 #include "shell/screen.h"
+#include "shell/screen_scale.h"
 #include "shell/store_failures.h"
+#include "shell/text_scale.h"
 #include "store/settings.h"
 
 namespace wadorimina::shell {
@@ -40,6 +42,9 @@ std::optional<store::OpenError> InitProgram(AppContext& app,
   if (auto failure = store::LoadSettings(*app.data.DataFile, app.settings)) {
     ReportStoreFailure(app, kSettingsNotRead, *failure);
   }
+  const std::vector<Screen*> loaded = app.screens->Loaded();
+  SetScreenScale(TextScale(app.settings.LargeText),
+                 {loaded.begin(), loaded.end()});
   Progress(app, 4);
   for (const LoadStep& step : kLoadSteps) {
     app.screens->Load(QString::fromUtf8(step.form_name));

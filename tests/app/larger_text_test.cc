@@ -1,0 +1,129 @@
+// Larger text over the whole program: off, every screen keeps its built
+// sizes; on, every screen is drawn larger and still fits a 1366x768 screen;
+// the options screen switches it at once and keeps it.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "shell/form_names.h"
+#include "shell/look.h"
+#include "shell/screen_scale.h"
+#include "shell/text_scale.h"
+#include "store/store.h"
+#include "support/screen_harness.h"
+#include "support/temp_data_file.h"
+#include "support/whole_program.h"
+
+namespace wadorimina::app {
+namespace {
+
+using testing::WholeProgram;
+
+const char* const kForms[] = {
+    shell::kMenuForm,      shell::kOptionForm,       shell::kShiriForm,
+    shell::kShiriRuleForm, shell::kShiriRuleFixForm, shell::kSameWordForm,
+    shell::kHaikuForm,     shell::kHaikuRuleForm,    shell::kTorokuForm,
+    shell::kLearnedForm,   shell::kHaikuNoteForm,    shell::kStartForm};
+
+class LargerTextTest : public ::testing::Test {
+ protected:
+  // The shipped data file, started before, with larger text on or off.
+  std::unique_ptr<WholeProgram> Start(bool large) {
+    const std::filesystem::path path = dir_.path() / "PALODT.MDB";
+    std::filesystem::remove(path);
+    std::filesystem::copy_file(testing::DefaultDataFilePath(), path);
+    store::DataFileSlot slot;
+    EXPECT_FALSE(store::OpenDataFile(slot, path.string()));
+    slot.DataFile->AddSetting("起動済", std::string("一度起動されました"));
+    slot.DataFile->AddSetting("大きい文字",
+                              std::string(large ? "True" : "False"));
+    store::CloseDataFile(slot);
+    auto program = std::make_unique<WholeProgram>(dir_.path().string());
+    EXPECT_EQ(program->Start(), 0);
+    return program;
+  }
+  std::map<std::string, QSize> Sizes(WholeProgram& program) {
+    std::map<std::string, QSize> sizes;
+    for (const char* form : kForms) {
+      QWidget* screen = program.screens->Load(form);
+      EXPECT_TRUE(screen) << form;
+      if (screen) sizes[form] = screen->size();
+    }
+    return sizes;
+  }
+  ~LargerTextTest() override { shell::SetScreenScale(1.0, {}); }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(LargerTextTest, OffEveryScreenKeepsItsSizesAndOnEveryOneGrowsAndFits) {
+  std::map<std::string, QSize> normal;
+  {
+    auto program = Start(false);
+    EXPECT_DOUBLE_EQ(shell::ScreenScale(), 1.0);
+    normal = Sizes(*program);
+    auto* label = testing::Child<QLabel>(
+        program->screens->Find(shell::kTorokuForm), "lblYomi");
+    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), shell::kLabelPoints);
+  }
+  auto program = Start(true);
+  EXPECT_DOUBLE_EQ(shell::ScreenScale(), shell::kLargerText);
+  const auto large = Sizes(*program);
+  for (const char* form : kForms) {
+    SCOPED_TRACE(form);
+    const QSize n = normal.at(form);
+    const QSize l = large.at(form);
+    EXPECT_GT(l.width() * l.height(), n.width() * n.height());
+    EXPECT_LE(l.width() + shell::kWindowFrameWidth,
+              shell::kSmallestScreenWidth);
+    EXPECT_LE(l.height() + shell::kWindowFrameHeight,
+              shell::kSmallestScreenHeight);
+  }
+  auto* label = testing::Child<QLabel>(
+      program->screens->Find(shell::kTorokuForm), "lblYomi");
+  EXPECT_GT(label->font().pointSizeF(), shell::kLabelPoints);
+}
+
+TEST_F(LargerTextTest, TheOptionsScreenSwitchesItAtOnceAndKeepsIt) {
+  auto program = Start(false);
+  program->screens->Show(shell::kOptionForm);
+  QWidget* options = program->screens->Find(shell::kOptionForm);
+  QWidget* menu = program->screens->Find(shell::kMenuForm);
+  const QSize menu_before = menu->size();
+  auto* check = testing::Child<QCheckBox>(options, "chkLargeText");
+  EXPECT_FALSE(check->isChecked());
+  EXPECT_EQ(testing::Child<QLabel>(options, "lblLargeText")->buddy(), check);
+  check->setChecked(true);
+  testing::Click(options, "cmdOK");
+  EXPECT_TRUE(program->app.settings.LargeText);
+  EXPECT_EQ(**program->app.db().FindSetting("大きい文字"), "True");
+  EXPECT_DOUBLE_EQ(shell::ScreenScale(), shell::kLargerText);
+  const int large_height = menu->size().height();
+  EXPECT_GT(large_height, menu_before.height());
+  EXPECT_TRUE(program->Visible(shell::kMenuForm));
+
+  // とじる after changing the box changes nothing.
+  program->screens->Show(shell::kOptionForm);
+  EXPECT_TRUE(check->isChecked());
+  check->setChecked(false);
+  testing::Click(options, "cmdEnd");
+  EXPECT_DOUBLE_EQ(shell::ScreenScale(), shell::kLargerText);
+  program->screens->Show(shell::kOptionForm);
+  EXPECT_TRUE(check->isChecked());
+  check->setChecked(false);
+  testing::Click(options, "cmdOK");
+  EXPECT_DOUBLE_EQ(shell::ScreenScale(), 1.0);
+  EXPECT_LT(menu->size().height(), large_height);
+  EXPECT_DOUBLE_EQ(
+      testing::Child<QLabel>(menu, "lblTitle")->font().pointSizeF(),
+      shell::kTitlePoints);
+}
+
+}  // namespace
+}  // namespace wadorimina::app
