@@ -151,11 +151,10 @@ void ApplyScreenScale(QWidget* window) {
 void SetScreenScale(double scale, const std::vector<QWidget*>& windows) {
   g_scale = scale;
   for (QWidget* window : windows) {
-    const bool showing = window->isVisible();
-    const QPoint centre = window->geometry().center();
+    // Hidden ones too: a screen shown again appears where it was left.
+    const QPoint centre = window->frameGeometry().center();
     ApplyScreenScale(window);
-    if (!showing) continue;
-    QRect frame = window->geometry();
+    QRect frame = window->frameGeometry();
     frame.moveCenter(centre);
     if (QScreen* screen = window->screen()) {
       const QRect area = screen->availableGeometry();

@@ -17,8 +17,8 @@ double ScreenScale();
 // needed (never below its built size) to fit the smallest screen.
 void ApplyScreenScale(QWidget* window);
 
-// Sets the scale and draws these windows again at it; a showing window
-// keeps its centre and stays on its screen.
+// Sets the scale and draws these windows again at it; each keeps its
+// centre and stays on its screen.
 void SetScreenScale(double scale, const std::vector<QWidget*>& windows);
 
 }  // namespace wadorimina::shell
