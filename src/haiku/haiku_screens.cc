@@ -141,6 +141,8 @@ void HaikuScreen::OnActivate() {
   if (app_.flags.HaikuReady) return;
   app_.flags.HaikuReady = true;
   composer_.StartHaikuScreen();
+  // A fresh start: the child's first key composes.
+  cmdStart->setFocus();
 }
 
 void HaikuScreen::OnUnload() {
