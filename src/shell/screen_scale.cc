@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "shell/text_scale.h"
