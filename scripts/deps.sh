@@ -5,6 +5,7 @@
 #   deps.sh run    building and playing (the default)
 #   deps.sh test   that, and the tests, benchmarks, fuzzing, the package
 #                  check and screenshots
+#   deps.sh vocab  building, and the dictionaries the vocabulary is made from
 set -euo pipefail
 run=(
   build-essential cmake ninja-build pkg-config
@@ -28,11 +29,13 @@ testing=(
   # Listening to the voice as a file: its length and level.
   sox
 )
+vocabulary=(edict kanjidic wordnet-base)
 case "${1:-run}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" "${testing[@]}") ;;
+  vocab) packages=("${run[@]}" "${vocabulary[@]}") ;;
   *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|vocab]" >&2
     exit 2
     ;;
 esac
