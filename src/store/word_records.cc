@@ -40,8 +40,23 @@ std::string TrimBlanks(std::string_view text) {
   return reading::ToU8(std::u32string_view(t).substr(b, e - b));
 }
 
+bool IsBlank(std::string_view text) {
+  // Strict decoding yields only blanks exactly when the bytes are nothing
+  // but blanks, so the bytes can be looked at as they are.
+  while (!text.empty()) {
+    if (text.front() == ' ') {
+      text.remove_prefix(1);
+    } else if (text.starts_with("\u3000")) {
+      text.remove_prefix(3);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 Text BlankToNull(const Text& value) {
-  if (!value || TrimBlanks(*value).empty()) return std::nullopt;
+  if (!value || IsBlank(*value)) return std::nullopt;
   return value;
 }
 

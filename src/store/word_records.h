@@ -31,6 +31,10 @@ Text NoneToNull(const Text& value);  // "" or "(なし)" -> Null
 // the value untrimmed.
 Text BlankToNull(const Text& value);
 
+// Empty, or only half-width and full-width blanks: TrimBlanks(text).empty()
+// without decoding.
+bool IsBlank(std::string_view text);
+
 // Trims half-width and full-width blanks at both ends.
 std::string TrimBlanks(std::string_view text);
 
