@@ -3,10 +3,12 @@
 # it install with apt on a fresh system and type and show Japanese.
 # Usage: check_package.sh PACKAGE.deb EXPECTED_FILES
 set -euo pipefail
+# Byte order for the sorted lists, whatever the caller's locale.
+export LC_ALL=C
 deb=$1
 expected=$2
 diff -u <(sed 's|^|usr/|' "$expected") \
-  <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort)
+  <(dpkg-deb --fsys-tarfile "$deb" | tar -t --quoting-style=literal | grep -v '/$' | sed 's|^\./||' | sort)
 
 field() { dpkg-deb -f "$deb" "$1"; }
 fail() { echo "$deb: $*" >&2; exit 1; }

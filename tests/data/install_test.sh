@@ -5,6 +5,8 @@
 # share folder without touching the installed data file.
 # Usage: install_test.sh BUILD_DIR EXPECTED_FILES
 set -euo pipefail
+# Byte order for the sorted lists, whatever the caller's locale.
+export LC_ALL=C
 build=$1
 expected=$2
 work=$(mktemp -d)
