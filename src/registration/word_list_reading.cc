@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <set>
+#include <utility>
 
 #include "reading/kana.h"
 #include "reading/utf8.h"
@@ -349,7 +350,9 @@ ImportStatus CheckListValues(const ListRecord& record, ImportResult& result) {
       {record.season_word, kSeasonWordName, store::kSeasonWordWidth},
   };
   for (const auto& w : widths) {
-    if (w.value && Chars(*w.value) > w.width) {
+    // No character is shorter than a byte, so most values need no count.
+    if (w.value && std::cmp_greater(w.value->size(), w.width) &&
+        Chars(*w.value) > w.width) {
       result.column = w.column;
       result.width = w.width;
       return ImportStatus::kTooLong;

@@ -265,8 +265,10 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
     const std::string& path) {
   if (auto problem = FileProblem(path)) return OpenError{*problem, path, ""};
   try {
-    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE,
-                                                 kBusyTimeoutMs);
+    // Only the store's own thread uses this connection, so SQLite's lock
+    // around every call buys nothing.
+    auto db = std::make_unique<SQLite::Database>(
+        path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db->getHandle(), "main") == 1) {
       return OpenError{OpenErrorKind::kReadOnly, path, ""};
     }
@@ -311,7 +313,9 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Create(
   }
   try {
     auto db = std::make_unique<SQLite::Database>(
-        path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs);
+        path,
+        SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
+        kBusyTimeoutMs);
     db->exec(kSchemaSql);
     db->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     std::unique_ptr<Store> store(new Store(path, std::move(db)));

@@ -513,6 +513,10 @@ TEST_F(WordListTest, AFailureHalfwayLeavesTheTableAsItWas) {
       {"reading wider than its column",
        Sjis("読み,言葉\r\n" + fifty + ",a\r\n" + fifty_one + ",b\r\n"), true,
        ImportStatus::kTooLong, "3行目の読みが長すぎます（50文字まで）"},
+      {"half-width reading wider than its column, a byte a character",
+       Sjis("読み,言葉\r\n" + std::string(50, 'a') + ",a\r\n" +
+            std::string(51, 'a') + ",b\r\n"),
+       true, ImportStatus::kTooLong, "3行目の読みが長すぎます（50文字まで）"},
       {"season word wider than its column",
        Sjis("読み,言葉,季語\r\nかめ,亀\r\nかに,蟹,あいうえおかきくけこさ\r\n"),
        false, ImportStatus::kTooLong, "3行目の季語が長すぎます（10文字まで）"},
