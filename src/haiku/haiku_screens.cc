@@ -140,6 +140,7 @@ void HaikuScreen::OnLoad() { CentreOnScreen(); }
 void HaikuScreen::OnActivate() {
   if (app_.flags.HaikuReady) return;
   app_.flags.HaikuReady = true;
+  told_notebook_failed_ = false;
   composer_.StartHaikuScreen();
   // A fresh start: the child's first key composes.
   cmdStart->setFocus();
@@ -177,7 +178,11 @@ void HaikuScreen::ComposeWithBusyPointer() {
   // The poem is already shown and on the clipboard: a notebook that cannot
   // be written loses only its copy.
   const auto& poem = composer_.KeptPoem();
-  if (poem) AppendToNotebook(NotebookPath(app_.data.DataFilePath), *poem);
+  if (poem && !AppendToNotebook(NotebookPath(app_.data.DataFilePath), *poem) &&
+      !told_notebook_failed_) {
+    told_notebook_failed_ = true;
+    composer_.ShowLine(kNotebookFailedLine);
+  }
   cmdCard->setEnabled(poem.has_value());
 }
 

@@ -31,6 +31,9 @@ inline constexpr const char* kCardDialogTitle =
 inline constexpr const char* kCardFileName = "俳句カード.png";
 inline constexpr const char* kCardSaved = "カードを保存しました";
 inline constexpr const char* kCardNotSaved = "カードを保存できませんでした";
+// The talk line after a poem the notebook could not keep.
+inline constexpr const char* kNotebookFailedLine =
+    "（この句は俳句ノートに書けませんでした）";
 
 class HaikuScreen : public shell::Screen, private HaikuView {
   Q_OBJECT
@@ -62,6 +65,9 @@ class HaikuScreen : public shell::Screen, private HaikuView {
   void ReturnToMenu();
 
   HaikuComposer composer_;
+  // Told once a visit, so that a notebook that cannot be written is noticed
+  // without a box interrupting the child at every poem.
+  bool told_notebook_failed_ = false;
   QLabel* lblTitle = nullptr;
   std::array<QLabel*, kRowCount> lblMyWord{};
   std::array<QLabel*, kRowCount> lblMyTalk{};

@@ -174,8 +174,17 @@ TEST_F(HaikuScreensTest, ANotebookThatCannotBeWrittenDoesNotStopThePoem) {
   EXPECT_EQ(services.clipboard,
             (std::vector<std::string>{"雪だるま、誕生日会、雪だるま",
                                       "雪だるま、誕生日会、雪だるま"}));
+  // Told once in the talk, after the first poem only; no box interrupts.
   EXPECT_EQ(Text(kHaikuForm, "lblMyWord(9)"),
             "「はいく」ボタンを押したらもう一句詠みます");
+  int told = 0;
+  for (int row = 0; row < kRowCount; ++row) {
+    const std::string label = "lblMyWord(" + std::to_string(row) + ")";
+    if (Text(kHaikuForm, label.c_str()) == kNotebookFailedLine) {
+      ++told;
+    }
+  }
+  EXPECT_EQ(told, 1);
   EXPECT_TRUE(services.messages.empty());
 }
 
