@@ -77,10 +77,10 @@ class ShiriGame {
   bool JudgeLimit();
   bool JudgeNoWord(const std::optional<Kid>& kid);
 
-  // "…の負け" for the side that lost.
   // ShowTalk that reads spoken aloud instead of the line itself.
   void ShowTalkSaying(std::string_view text, TalkKind kind,
                       std::string_view spoken);
+  // "…の負け" for the side that lost.
   std::string LossEnding(Side side) const;
 
   // A game is running exactly while txtYourWord is enabled.
