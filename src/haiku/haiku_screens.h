@@ -108,7 +108,7 @@ class HaikuRuleScreen : public shell::Screen {
   QPushButton* cmdEnd = nullptr;
 };
 
-// Registers frmHaiku and frmHaikuRule.
+// Registers frmHaiku, frmHaikuRule and frmHaikuNote.
 void RegisterScreens(shell::ScreenRuntime& screens);
 
 // The haiku screen's end question, with its two carriage returns.
