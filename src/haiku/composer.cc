@@ -165,7 +165,6 @@ std::optional<Segment> HaikuComposer::ComposeWithAttempts(
 void HaikuComposer::Fail(const SegmentSpec& spec, const std::string& clip) {
   ShowLine(std::string(spec.failure_line));
   ShowLine("詠めませんでしたm(_ _)m");
-  last_poem_.clear();
   last_clip_ = clip + std::string(spec.failure_clip);
   app_.services->SetClipboardText(last_clip_);
   view_.FocusStart();
