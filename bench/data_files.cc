@@ -13,14 +13,19 @@ namespace wadorimina::bench {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path MakeTempDir() {
+fs::path MakeTempDir(const std::string& prefix) {
   std::string pattern =
-      (fs::temp_directory_path() / "bench-data-XXXXXX").string();
+      (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   return pattern;
 }
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+namespace {
 
 // The shipped method lists and choices, so that 適当 draws as in the program.
 void CopyLists(store::Store& from, store::Store& to) {
@@ -54,7 +59,7 @@ std::unique_ptr<store::Store> OpenOrDie(const std::string& path) {
   return std::move(std::get<std::unique_ptr<store::Store>>(opened));
 }
 
-DataFiles::DataFiles() : dir(MakeTempDir()) {
+DataFiles::DataFiles() : dir(MakeTempDir("bench-data")) {
   default_copy = (dir / "default" / "PALODT.MDB").string();
   fs::create_directories(dir / "default");
   fs::copy_file(WADORIMINA_DEFAULT_DATA, default_copy);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "data_files.h"
 #include "quiet.h"
 #include "reading/utf8.h"
 #include "shiritori/game.h"
@@ -39,31 +40,8 @@ constexpr int kTurnsPerGame = 100;
 
 using NullView = bench::NullGameView;
 
-std::unique_ptr<store::Store> OpenStore(const std::string& path) {
-  auto opened = store::Store::Open(path);
-  if (auto* error = std::get_if<store::OpenError>(&opened)) {
-    throw std::runtime_error(store::OpenErrorMessage(*error));
-  }
-  return std::move(std::get<std::unique_ptr<store::Store>>(opened));
-}
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (fs::temp_directory_path() / "wadorimina-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using bench::OpenOrDie;
+using bench::TempFolder;
 
 struct DataSet {
   std::unique_ptr<store::Store> db;
@@ -82,7 +60,7 @@ std::vector<store::WordRow> DefaultWords() {
   fs::copy_file(WADORIMINA_DEFAULT_DATA, copy,
                 fs::copy_options::overwrite_existing);
   std::vector<store::WordRow> rows;
-  OpenStore(copy.string())->ForEachWord([&](const store::WordRow& row) {
+  OpenOrDie(copy.string())->ForEachWord([&](const store::WordRow& row) {
     rows.push_back(row);
   });
   return rows;
@@ -105,7 +83,7 @@ DataSet& DefaultData() {
     const fs::path path = Folder().path() / "default" / "PALODT.MDB";
     fs::create_directories(path.parent_path());
     fs::copy_file(WADORIMINA_DEFAULT_DATA, path);
-    s.db = OpenStore(path.string());
+    s.db = OpenOrDie(path.string());
     const auto rows = DefaultWords();
     s.heads = HeadsFrom(rows);
     s.words = s.db->CountWords();
@@ -277,8 +255,8 @@ void BM_Part_Million(benchmark::State& state) {
     ++turn;
   }
   static const char* const kNames[] = {"PickWordByHead", "ChooseWord",
-                                       "ReadWord", "NotYetSaid", "RecordTurn",
-                                       "CountShiritoriWords"};
+                                       "ReadWord",       "NotYetSaid",
+                                       "RecordTurn",     "CountShiritoriWords"};
   state.SetLabel(kNames[state.range(0)]);
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "data_files.h"
 #include "shiritori/game.h"
 #include "shiritori/tail.h"
 #include "store/settings.h"
@@ -61,23 +62,7 @@ class PlayView : public GameView {
   std::string reading, word, last_line;
 };
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (fs::temp_directory_path() / "wadorimina-strength-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using bench::TempFolder;
 
 struct Outcome {
   double median_tail_nouns = 0;
@@ -92,12 +77,7 @@ Outcome Play(store::Strength strength) {
   TempFolder folder;
   const fs::path path = folder.path() / "PALODT.MDB";
   fs::copy_file(WADORIMINA_DEFAULT_DATA, path);
-  auto opened = store::Store::Open(path.string());
-  if (auto* error = std::get_if<store::OpenError>(&opened)) {
-    throw std::runtime_error(store::OpenErrorMessage(*error));
-  }
-  std::unique_ptr<store::Store> db =
-      std::move(std::get<std::unique_ptr<store::Store>>(opened));
+  std::unique_ptr<store::Store> db = bench::OpenOrDie(path.string());
   store::Settings settings;
   store::LoadSettings(*db, settings);
   settings.Tsuyosa = strength;

@@ -141,10 +141,7 @@ struct Files {
   std::string big_file;      // the default file after a clear-read of N
 
   Files() {
-    std::string pattern =
-        (fs::temp_directory_path() / "word-list-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir = pattern;
+    dir = bench::MakeTempDir("word-list-bench");
     words = Words();
     std::mt19937_64 gen(20261220);
     std::vector<Row> rows = MakeRows(words, 0, gen);
