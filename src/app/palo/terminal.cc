@@ -20,11 +20,7 @@ int TerminalServices::MsgBox(const std::string& text, int flags) {
              : shell::kIdOk;
 }
 
-void TerminalGameView::Tell(const std::string& text) {
-  std::string lines = text;
-  std::replace(lines.begin(), lines.end(), '\r', '\n');
-  out_ << lines << '\n';
-}
+void TerminalGameView::Tell(const std::string& text) { out_ << AsLines(text); }
 
 void TerminalGameView::SetTalk(int row, const std::string&) {
   // The game rewrites every row after each new line; the last row's write
