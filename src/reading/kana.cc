@@ -71,6 +71,10 @@ std::u32string ToFullWidth(std::u32string_view text) {
   return out;
 }
 
+std::string FullWidthNumber(std::int64_t number) {
+  return ToU8(ToFullWidth(ToU32(std::to_string(number))));
+}
+
 std::u32string ToKatakana(std::u32string_view text) {
   std::u32string out(text);
   for (char32_t& c : out) {

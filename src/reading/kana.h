@@ -12,6 +12,8 @@ namespace wadorimina::reading {
 // Half-width katakana (with their voiced and semi-voiced marks folded into
 // one character where JIS X 0208 has one) and ASCII become full width.
 std::u32string ToFullWidth(std::u32string_view text);
+// A number as the screens show counts to a child: "１２", "－３".
+std::string FullWidthNumber(std::int64_t number);
 // Hiragana U+3041..U+3093 and ゝゞ become katakana; everything else stays.
 std::u32string ToKatakana(std::u32string_view text);
 // Katakana U+30A1..U+30F3 and ヽヾ become hiragana, ヴ becomes う゛;

@@ -7,8 +7,7 @@ namespace wadorimina::registration {
 
 std::string DeleteLearnedQuestion(std::size_t count) {
   return "えらんだ" +
-         reading::ToU8(
-             reading::ToFullWidth(reading::ToU32(std::to_string(count)))) +
+         reading::FullWidthNumber(static_cast<std::int64_t>(count)) +
          "語を消してよいですか";
 }
 

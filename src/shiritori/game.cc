@@ -25,18 +25,6 @@ class Busy {
   GameView& view_;
 };
 
-std::string FullWidthDigits(int number) {
-  std::string out;
-  for (char c : std::to_string(number)) {
-    if (c >= '0' && c <= '9') {
-      out += reading::ToU8(static_cast<char32_t>(U'０' + (c - '0')));
-    } else {
-      out += "－";
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string RuleQuestion() {
@@ -77,7 +65,7 @@ void ShiriGame::ShowShiriHeadings() {
   view_.SetYourName(settings_.YourName);
   std::string title = "しりとり";
   if (settings_.CntCapital != 0) {
-    title = FullWidthDigits(settings_.CntCapital) + "文字" + title;
+    title = reading::FullWidthNumber(settings_.CntCapital) + "文字" + title;
   }
   view_.SetTitle(title);
 }
