@@ -171,19 +171,20 @@ void HaikuScreen::cmdEnd_Click() {
 
 void HaikuScreen::ComposeWithBusyPointer() {
   shell::BusyPointer busy(*app_.services);
-  if (!shell::GuardStore(app_, "俳句の言葉を読めませんでした。",
-                         [this] { composer_.ComposeHaiku(); })) {
-    return;
-  }
+  const bool composed =
+      shell::GuardStore(app_, "俳句の言葉を読めませんでした。",
+                        [this] { composer_.ComposeHaiku(); });
+  // A failed composition has no poem either, so カード goes off as well.
+  const auto& poem = composer_.KeptPoem();
+  cmdCard->setEnabled(poem.has_value());
+  if (!composed || !poem) return;
   // The poem is already shown and on the clipboard: a notebook that cannot
   // be written loses only its copy.
-  const auto& poem = composer_.KeptPoem();
-  if (poem && !AppendToNotebook(NotebookPath(app_.data.DataFilePath), *poem) &&
+  if (!AppendToNotebook(NotebookPath(app_.data.DataFilePath), *poem) &&
       !told_notebook_failed_) {
     told_notebook_failed_ = true;
     composer_.ShowLine(kNotebookFailedLine);
   }
-  cmdCard->setEnabled(poem.has_value());
 }
 
 void HaikuScreen::cmdNote_Click() { app_.screens->Show(kHaikuNoteForm); }
