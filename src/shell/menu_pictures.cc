@@ -9,13 +9,9 @@ namespace wadorimina::shell {
 
 namespace {
 
-const QColor& kOutline = kPictureOutline;
-
-QPen Outline(double width = 1.6) { return PictureOutline(width); }
-
 void Smile(QPainter& p, QPointF centre, double r) {
-  p.setPen(Outline(1.4));
-  p.setBrush(kOutline);
+  p.setPen(PictureOutline(1.4));
+  p.setBrush(kPictureOutline);
   p.drawEllipse(centre + QPointF(-r * 0.38, -r * 0.2), r * 0.1, r * 0.13);
   p.drawEllipse(centre + QPointF(r * 0.38, -r * 0.2), r * 0.1, r * 0.13);
   p.setBrush(Qt::NoBrush);
@@ -41,14 +37,14 @@ void Star(QPainter& p, QPointF c, double r, const QColor& fill) {
     }
   }
   path.closeSubpath();
-  p.setPen(Outline(1.2));
+  p.setPen(PictureOutline(1.2));
   p.setBrush(fill);
   p.drawPath(path);
 }
 
 // A clipboard with a list of rules, two of them ticked.
 void PaintRules(QPainter& p) {
-  p.setPen(Outline());
+  p.setPen(PictureOutline());
   p.setBrush(QColor(0xC8, 0x8B, 0x55));
   p.drawRoundedRect(QRectF(16, 3, 32, 39), 4, 4);
   p.setBrush(QColor(0xFF, 0xFD, 0xF3));
@@ -65,7 +61,7 @@ void PaintRules(QPainter& p) {
       p.drawPolyline(QPolygonF{QPointF(22, y - 1), QPointF(24.5, y + 2),
                                QPointF(28, y - 4)});
     } else {
-      p.setPen(Outline(1.2));
+      p.setPen(PictureOutline(1.2));
       p.setBrush(Qt::NoBrush);
       p.drawRect(QRectF(22, y - 3, 5, 5));
     }
@@ -88,14 +84,14 @@ void PaintShiritori(QPainter& p) {
     t.lineTo(base + QPointF(4, 0));
     t.closeSubpath();
     path = path.united(t);
-    p.setPen(Outline());
+    p.setPen(PictureOutline());
     p.setBrush(fill);
     p.drawPath(path);
     QFont f = p.font();
     f.setPixelSize(11);
     f.setBold(true);
     p.setFont(f);
-    p.setPen(kOutline);
+    p.setPen(kPictureOutline);
     p.drawText(r, Qt::AlignCenter, text);
   };
   bubble(QRectF(2, 2, 34, 22), QPointF(10, 31), QColor(0xFF, 0xB3, 0x47),
@@ -113,7 +109,7 @@ void PaintIdea(QPainter& p) {
     p.drawLine(c + QPointF(17 * std::cos(a), 17 * std::sin(a)),
                c + QPointF(22 * std::cos(a), 22 * std::sin(a)));
   }
-  p.setPen(Outline());
+  p.setPen(PictureOutline());
   p.setBrush(QColor(0xFF, 0xE5, 0x5C));
   QPainterPath bulb;
   bulb.addEllipse(c, 13, 13);
@@ -129,7 +125,7 @@ void PaintIdea(QPainter& p) {
 // A cherry blossom with a brush: making a haiku.
 void PaintHaiku(QPainter& p) {
   const QPointF c(26, 22);
-  p.setPen(Outline(1.3));
+  p.setPen(PictureOutline(1.3));
   p.setBrush(QColor(0xFF, 0xB7, 0xCE));
   for (int i = 0; i < 5; ++i) {
     p.save();
@@ -164,7 +160,7 @@ void PaintHaiku(QPainter& p) {
 
 // A name tag with a smiling face: choosing the names.
 void PaintNameTag(QPainter& p) {
-  p.setPen(Outline());
+  p.setPen(PictureOutline());
   p.setBrush(QColor(0x8E, 0xD1, 0x7A));
   p.drawRoundedRect(QRectF(4, 6, 56, 34), 7, 7);
   p.setBrush(QColor(0xFF, 0xFD, 0xF3));
@@ -175,14 +171,14 @@ void PaintNameTag(QPainter& p) {
   p.setPen(QPen(QColor(0x5B, 0x8D, 0xD6), 2.2, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(33, 20), QPointF(51, 20));
   p.drawLine(QPointF(33, 28), QPointF(46, 28));
-  p.setPen(Outline());
+  p.setPen(PictureOutline());
   p.setBrush(QColor(0xFF, 0x8A, 0x65));
   p.drawEllipse(QPointF(32, 6), 3.5, 3.5);
 }
 
 // An open book with a pencil and a plus: teaching new words.
 void PaintBook(QPainter& p) {
-  p.setPen(Outline());
+  p.setPen(PictureOutline());
   p.setBrush(QColor(0x6F, 0xA8, 0xE8));
   QPainterPath cover;
   cover.moveTo(4, 12);
@@ -213,7 +209,7 @@ void PaintBook(QPainter& p) {
     p.drawLine(QPointF(12, 17 + i * 6), QPointF(27, 19 + i * 6));
   }
   // A plus in a bubble on the right page.
-  p.setPen(Outline(1.3));
+  p.setPen(PictureOutline(1.3));
   p.setBrush(QColor(0xFF, 0x8A, 0x65));
   p.drawEllipse(QPointF(45, 24), 8, 8);
   p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap));
@@ -273,7 +269,7 @@ QPixmap SplashPicture(int size) {
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(size / 64.0, size / 64.0);
   // A round little friend with a leaf on top.
-  p.setPen(Outline(2));
+  p.setPen(PictureOutline(2));
   p.setBrush(QColor(0xFF, 0xC8, 0x5C));
   p.drawEllipse(QPointF(32, 36), 24, 22);
   p.setBrush(QColor(0x7C, 0xC5, 0x6B));
