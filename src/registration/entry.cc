@@ -62,21 +62,23 @@ std::optional<std::string> SaveEntry(store::Store& db, const std::string& word,
 std::optional<std::string> DeleteEntry(store::Store& db,
                                        const std::string& reading,
                                        const std::string& word) {
+  constexpr const char* kWhat = "削除できませんでした。";
   try {
-    db.DeleteWord(reading, word);
-  } catch (const std::exception&) {
-    return StoreFailureMessage("削除できませんでした");
+    // False also for a pair that is gone already, which is no failure.
+    if (db.DeleteWord(reading, word) || !db.FindWord(reading, word)) {
+      return std::nullopt;
+    }
+    return store::FailureMessage(kWhat, db.path(), db.last_failure());
+  } catch (const std::exception& e) {
+    return store::FailureMessage(kWhat, db.path(), db.Classify(e));
   }
-  return std::nullopt;
 }
 
 std::string ClearWords(store::Store& db) {
-  return db.DeleteAllWords() ? kClearedMessage
-                             : StoreFailureMessage("クリアできませんでした");
-}
-
-std::string StoreFailureMessage(const std::string& what) {
-  return what + "\rデータファイルを使えません";
+  return db.DeleteAllWords()
+             ? kClearedMessage
+             : store::FailureMessage("クリアできませんでした。", db.path(),
+                                     db.last_failure());
 }
 
 }  // namespace wadorimina::registration

@@ -54,7 +54,4 @@ std::optional<std::string> DeleteEntry(store::Store& db,
 // Empties the word table; the message to show either way.
 std::string ClearWords(store::Store& db);
 
-// A store failure that the step cannot go on after, as the user reads it.
-std::string StoreFailureMessage(const std::string& what);
-
 }  // namespace wadorimina::registration

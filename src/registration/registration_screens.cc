@@ -20,6 +20,7 @@
 #include "registration/sound_count.h"
 #include "registration/word_list.h"
 #include "shell/kit.h"
+#include "shell/store_failures.h"
 #include "store/word_records.h"
 
 namespace wadorimina::registration {
@@ -379,12 +380,11 @@ void TorokuScreen::LookUpEntry() {
   SetEntryLocked(true);
 
   EntryView entry;
-  try {
-    ShowSameReadingWords(txtKotoba->text(), txtYomi->text());
-    entry = DecideEntry(app_.db(), S(txtYomi->text()), S(txtKotoba->text()));
-  } catch (const std::exception&) {
-    app_.services->MsgBox(StoreFailureMessage("言葉を調べられませんでした"),
-                          shell::kMbOk);
+  if (!shell::GuardStore(app_, "言葉を調べられませんでした。", [&] {
+        ShowSameReadingWords(txtKotoba->text(), txtYomi->text());
+        entry =
+            DecideEntry(app_.db(), S(txtYomi->text()), S(txtKotoba->text()));
+      })) {
     SetEntryLocked(false);
     lblShubetsu->clear();
     txtYomi->setFocus();

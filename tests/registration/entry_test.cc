@@ -2,11 +2,13 @@
 // which words of a reading are listed, and what storing says.
 #include "registration/entry.h"
 
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "support/faults.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::registration {
@@ -110,6 +112,28 @@ TEST_F(EntryTest, DeletingAndClearing) {
   EXPECT_EQ(DeleteEntry(db(), "いぬ", "犬"), std::nullopt);
   EXPECT_EQ(ClearWords(db()), "クリアしました");
   EXPECT_EQ(db().CountWords(), 0);
+}
+
+TEST_F(EntryTest, ADeleteOrClearThatTheFileRefusesSaysWhyAndKeepsTheWords) {
+  db().database().setBusyTimeout(50);
+  const std::string before = testing::TableDump(file_.path());
+  std::optional<std::string> deleted;
+  std::string cleared;
+  {
+    testing::WriteLock lock(file_.path());
+    deleted = DeleteEntry(db(), "いぬ", "犬");
+    cleared = ClearWords(db());
+  }
+  for (const auto& [message, what] :
+       {std::pair{deleted.value_or(""), "削除できませんでした。"},
+        std::pair{cleared, "クリアできませんでした。"}}) {
+    EXPECT_EQ(message.rfind(std::string(what) + "\r" + file_.path() + "\r", 0),
+              0u)
+        << message;
+    EXPECT_NE(message.find("ほかのプログラムが使っています"), std::string::npos)
+        << message;
+  }
+  EXPECT_EQ(testing::TableDump(file_.path()), before);
 }
 
 }  // namespace
