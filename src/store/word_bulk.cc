@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "store/store_internal.h"
 #include "store/word_index.h"
 
 namespace wadorimina::store {
@@ -44,11 +45,7 @@ class WordBulkWrite::Statement {
   }
   std::int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
   std::optional<std::string_view> Text(int column) {
-    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
-    const auto* text =
-        reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return std::string_view(
-        text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    return TextAt(stmt_, column);
   }
 
  private:
