@@ -198,16 +198,21 @@ WriteResult WordBulkWrite::Put(const Row& row) {
   return WriteResult::kChanged;
 }
 
+// One row's values of InsertSql, after the first at parameters.
+void WordBulkWrite::BindRow(Statement& q, int at, const Row& row) {
+  q.Bind(at + 1, row.word);
+  q.Bind(at + 2, row.reading);
+  q.Bind(at + 3, row.part_of_speech);
+  q.Bind(at + 4, row.season_word);
+  q.Bind(at + 5, std::int64_t{row.chars});
+  q.Bind(at + 6, std::int64_t{row.sounds});
+}
+
 bool WordBulkWrite::InsertOne(const Row& row) {
   // Never outside the transaction, which SQLite may have ended on an error.
   if (sqlite3_get_autocommit(store_.db_->getHandle())) return false;
   Statement& q = *insert_;
-  q.Bind(1, row.word);
-  q.Bind(2, row.reading);
-  q.Bind(3, row.part_of_speech);
-  q.Bind(4, row.season_word);
-  q.Bind(5, std::int64_t{row.chars});
-  q.Bind(6, std::int64_t{row.sounds});
+  BindRow(q, 0, row);
   const int done = q.Step();
   q.Reset();
   if (!Succeeded(done)) {
@@ -232,14 +237,7 @@ bool WordBulkWrite::Flush() {
   }
   Statement& q = *insert_many_;
   for (int i = 0; i < kRowsPerInsert; ++i) {
-    const Row& row = rows[static_cast<std::size_t>(i)];
-    const int at = i * kInsertColumns;
-    q.Bind(at + 1, row.word);
-    q.Bind(at + 2, row.reading);
-    q.Bind(at + 3, row.part_of_speech);
-    q.Bind(at + 4, row.season_word);
-    q.Bind(at + 5, std::int64_t{row.chars});
-    q.Bind(at + 6, std::int64_t{row.sounds});
+    BindRow(q, i * kInsertColumns, rows[static_cast<std::size_t>(i)]);
   }
   const int done = q.Step();
   q.Reset();

@@ -53,6 +53,7 @@ class WordBulkWrite {
   class Statement;
   bool Succeeded(int code);
   bool Flush();
+  static void BindRow(Statement& q, int at, const Row& row);
   bool InsertOne(const Row& row);
   void Rollback();
   void Finish();
