@@ -227,6 +227,16 @@ std::vector<WordRow> Store::WordsWithReading(std::string_view reading) {
   return rows;
 }
 
+std::vector<WordRow> Store::LearnedWords() {
+  // kid only grows (AUTOINCREMENT): the newest word has the largest.
+  SQLite::Statement q(*db_, std::string("SELECT ") + kWordColumns +
+                                " FROM Ｔ言葉 WHERE 品詞 IS NULL "
+                                "ORDER BY kid DESC");
+  std::vector<WordRow> rows;
+  while (q.executeStep()) rows.push_back(ReadWordRow(q));
+  return rows;
+}
+
 // --- the index behind the draws ---
 
 void Store::ForgetIndex() {
