@@ -254,7 +254,8 @@ class Store {
   // The index follows this connection's writes; while it is being built
   // they wait in the build's queue.
   void IndexAdd(Kid kid, std::string_view reading, int chars, int sounds,
-                const Text& part_of_speech, const Text& season_word);
+                std::optional<std::string_view> part_of_speech,
+                std::optional<std::string_view> season_word);
   void IndexRemove(const WordRow& row);
   // Builds the index from a snapshot on a second connection, off the
   // caller's thread, so that opening a large file does not wait for it.

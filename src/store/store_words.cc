@@ -245,8 +245,10 @@ void Store::ForgetIndex() {
   index_data_version_ = -1;
 }
 
+// Views, so that a bulk write copies the texts only for a build's queue.
 void Store::IndexAdd(Kid kid, std::string_view reading, int chars, int sounds,
-                     const Text& part_of_speech, const Text& season_word) {
+                     std::optional<std::string_view> part_of_speech,
+                     std::optional<std::string_view> season_word) {
   if (index_) {
     if (!index_->Add(MakeIndexedWord(kid, reading, chars, sounds,
                                      part_of_speech, season_word))) {
@@ -254,8 +256,8 @@ void Store::IndexAdd(Kid kid, std::string_view reading, int chars, int sounds,
     }
   } else if (build_) {
     build_->ops.push_back(
-        {true, WordRow{kid, "", std::string(reading), part_of_speech,
-                       season_word, chars, sounds}});
+        {true, WordRow{kid, "", std::string(reading), Text(part_of_speech),
+                       Text(season_word), chars, sounds}});
   }
 }
 

@@ -194,7 +194,7 @@ WriteResult WordBulkWrite::Put(const Row& row) {
   }
   store_.IndexRemove(*old);
   store_.IndexAdd(old->kid, row.reading, row.chars, row.sounds,
-                  OwnText(part_of_speech), OwnText(season_word));
+                  part_of_speech, season_word);
   return WriteResult::kChanged;
 }
 
@@ -221,7 +221,7 @@ bool WordBulkWrite::InsertOne(const Row& row) {
   }
   store_.IndexAdd(sqlite3_last_insert_rowid(store_.db_->getHandle()),
                   row.reading, row.chars, row.sounds,
-                  OwnText(row.part_of_speech), OwnText(row.season_word));
+                  row.part_of_speech, row.season_word);
   return true;
 }
 
@@ -269,7 +269,7 @@ bool WordBulkWrite::Flush() {
   for (int i = 0; i < kRowsPerInsert; ++i) {
     const Row& row = rows[static_cast<std::size_t>(i)];
     store_.IndexAdd(first + i, row.reading, row.chars, row.sounds,
-                    OwnText(row.part_of_speech), OwnText(row.season_word));
+                    row.part_of_speech, row.season_word);
   }
   return true;
 }
