@@ -240,7 +240,10 @@ std::string FailureMessage(std::string_view what, const std::string& path,
 Store::Store(std::string path, std::unique_ptr<SQLite::Database> db)
     : path_(std::move(path)), db_(std::move(db)) {}
 
-Store::~Store() { StopIndexBuild(); }
+Store::~Store() {
+  StopIndexBuild();
+  StopDamageCheck();
+}
 
 SQLite::Statement& Store::Prepared(const std::string& sql) {
   auto it = statements_.find(sql);
@@ -262,7 +265,7 @@ void Store::Configure() {
 }
 
 std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
-    const std::string& path) {
+    const std::string& path, const OpenOptions& options) {
   if (auto problem = FileProblem(path)) return OpenError{*problem, path, ""};
   try {
     // Only the store's own thread uses this connection, so SQLite's lock
@@ -278,9 +281,12 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
     }
     // Reads every page once: pages overwritten in the middle show here and
     // not halfway through a game.
-    const std::string check =
-        db->execAndGet("PRAGMA quick_check(1)").getString();
-    if (check != "ok") return OpenError{OpenErrorKind::kDamaged, path, ""};
+    const bool check_now = db->execAndGet("PRAGMA page_count").getInt64() <
+                           options.background_check_pages;
+    if (check_now &&
+        db->execAndGet("PRAGMA quick_check(1)").getString() != "ok") {
+      return OpenError{OpenErrorKind::kDamaged, path, ""};
+    }
     for (const TableSpec& table : RequiredSchema()) {
       SQLite::Statement q(*db, "SELECT name FROM pragma_table_info(?1)");
       q.bind(1, table.name);
@@ -297,7 +303,10 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
       }
     }
     std::unique_ptr<Store> store(new Store(path, std::move(db)));
+    store->kids_per_build_part_ = std::max<std::int64_t>(
+        1, options.kids_per_build_part);
     store->Configure();
+    if (!check_now) store->StartDamageCheck();
     store->StartIndexBuild();
     return store;
   } catch (const SQLite::Exception& e) {
@@ -328,6 +337,7 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Create(
 
 bool Store::Transact(const std::function<void()>& body) {
   try {
+    AwaitCheck();
     SQLite::Transaction transaction(*db_);
     body();
     transaction.commit();
@@ -343,14 +353,82 @@ bool Store::Transact(const std::function<void()>& body) {
   return false;
 }
 
+void Store::MarkDamaged() {
+  if (damaged_) return;
+  damaged_ = true;
+  // Writing into broken pages would spread the damage.
+  sqlite3_exec(db_->getHandle(), "PRAGMA query_only = 1", nullptr, nullptr,
+               nullptr);
+}
+
+void Store::StartDamageCheck() {
+  auto check = std::make_unique<DamageCheck>();
+  try {
+    check->reader = std::make_unique<SQLite::Database>(
+        path_, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, kBusyTimeoutMs);
+  } catch (const SQLite::Exception&) {
+    // No second connection: check here, as a small file is.
+    try {
+      if (db_->execAndGet("PRAGMA quick_check(1)").getString() != "ok") {
+        MarkDamaged();
+      }
+    } catch (const SQLite::Exception& e) {
+      Classify(e);
+    }
+    return;
+  }
+  DamageCheck* c = check.get();
+  check->thread = std::thread([c] {
+    sqlite3* db = c->reader->getHandle();
+    sqlite3_stmt* q = nullptr;
+    int step = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &q, nullptr);
+    if (step == SQLITE_OK) step = sqlite3_step(q);
+    if (step == SQLITE_ROW) {
+      const auto* text =
+          reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+      c->damaged = !text || std::string_view(text) != "ok";
+    } else {
+      // A file too broken to check is damaged; anything else (stopped,
+      // the disk) shows again where it is read.
+      const int code = sqlite3_errcode(db) & 0xFF;
+      c->damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+    }
+    sqlite3_finalize(q);
+  });
+  check_ = std::move(check);
+}
+
+void Store::StopDamageCheck() {
+  if (!check_) return;
+  sqlite3_interrupt(check_->reader->getHandle());
+  check_->thread.join();
+  check_.reset();
+}
+
+void Store::AwaitCheck() {
+  if (check_) {
+    check_->thread.join();
+    const bool damaged = check_->damaged;
+    check_.reset();
+    if (damaged) MarkDamaged();
+  }
+  if (damaged_) {
+    throw SQLite::Exception("the data file is damaged", SQLITE_CORRUPT);
+  }
+}
+
+bool Store::Checked() {
+  try {
+    AwaitCheck();
+    return true;
+  } catch (const SQLite::Exception&) {
+    return false;
+  }
+}
+
 Failure Store::Classify(const std::exception& error) {
   Failure failure = FailureOf(error);
-  if (failure.kind == FailureKind::kDamaged && !damaged_) {
-    damaged_ = true;
-    // Writing into broken pages would spread the damage.
-    sqlite3_exec(db_->getHandle(), "PRAGMA query_only = 1", nullptr, nullptr,
-                 nullptr);
-  }
+  if (failure.kind == FailureKind::kDamaged) MarkDamaged();
   // Once damaged, a refused write is still for the damage.
   if (damaged_) failure.kind = FailureKind::kDamaged;
   last_failure_ = failure;

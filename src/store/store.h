@@ -138,11 +138,26 @@ enum class ListTable {
 class WordIndex;
 class CachedStatement;
 
+// A file of at least this many pages is checked for damage beside the first
+// draws instead of before it opens: reading every page of a large
+// vocabulary takes longer than opening the rest. Its writes wait for the
+// check, and a damaged file is never written.
+inline constexpr std::int64_t kBackgroundCheckPages = 1024;
+
+// Kids one thread of the draw index's build reads; a smaller table is read
+// by one.
+inline constexpr std::int64_t kKidsPerBuildPart = 125'000;
+
+struct OpenOptions {
+  std::int64_t background_check_pages = kBackgroundCheckPages;
+  std::int64_t kids_per_build_part = kKidsPerBuildPart;
+};
+
 class Store {
  public:
   // Opens an existing data file read-write and shared. Never creates one.
   static std::variant<std::unique_ptr<Store>, OpenError> Open(
-      const std::string& path);
+      const std::string& path, const OpenOptions& options = {});
   // Creates a new, empty data file with the schema (fails if one exists).
   static std::variant<std::unique_ptr<Store>, OpenError> Create(
       const std::string& path);
@@ -164,6 +179,9 @@ class Store {
   // reports by its result.
   const Failure& last_failure() const { return last_failure_; }
   bool damaged() const { return damaged_; }
+  // Waits for a damage check still under way; true when the file passed it
+  // (or was checked at opening), false when it is damaged.
+  bool Checked();
 
   // --- Ｔ言葉 ---
   std::optional<WordRow> FindWord(std::string_view reading,
@@ -250,6 +268,13 @@ class Store {
   Store(std::string path, std::unique_ptr<SQLite::Database> db);
   SQLite::Statement& Prepared(const std::string& sql);
   void Configure();
+  // Every write begins here: it waits for the damage check, and throws
+  // (SQLITE_CORRUPT) once the file is known to be damaged.
+  void AwaitCheck();
+  void MarkDamaged();
+  void StartDamageCheck();
+  void StopDamageCheck();
+  struct DamageCheck;
   WordIndex& Index();
   // The index follows this connection's writes; while it is being built
   // they wait in the build's queue.
@@ -277,6 +302,8 @@ class Store {
   std::unique_ptr<WordIndex> index_;
   std::int64_t index_data_version_ = -1;
   std::unique_ptr<IndexBuild> build_;
+  std::unique_ptr<DamageCheck> check_;
+  std::int64_t kids_per_build_part_ = kKidsPerBuildPart;
   Failure last_failure_;
   bool damaged_ = false;
 };

@@ -11,6 +11,7 @@ namespace wadorimina::store {
 
 bool Store::ClearHistory() {
   try {
+    AwaitCheck();
     db_->exec("DELETE FROM Ｔしりとり今回");
     return true;
   } catch (const SQLite::Exception& e) {
@@ -35,6 +36,7 @@ std::optional<HistoryRow> Store::FindHistory(std::string_view reading,
 bool Store::AddHistory(std::string_view word, std::string_view reading,
                        int turn, std::string_view name) {
   try {
+    AwaitCheck();
     CachedStatement q(*this,
                       "INSERT INTO Ｔしりとり今回 (言葉, 読み, 回数, 名前) "
                       "VALUES (?1, ?2, ?3, ?4)");

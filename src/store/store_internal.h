@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "store/store.h"
@@ -27,19 +28,32 @@ Text ColumnText(const SQLite::Column& c);
 // A text column as it stands in the statement, until its next step.
 std::optional<std::string_view> TextAt(sqlite3_stmt* q, int column);
 
-// A build in progress: its own connection holds the snapshot that the
-// index is made from; writes of this connection after it wait in ops.
+// A build in progress: its connections hold one snapshot that the index is
+// made from, a range of kids each; writes of this connection after it wait
+// in ops.
 struct Store::IndexBuild {
   struct Op {
     bool add;
     WordRow row;
   };
-  std::unique_ptr<SQLite::Database> reader;
+  struct Part {
+    std::unique_ptr<SQLite::Database> reader;
+    std::optional<std::pair<Kid, Kid>> kids;  // all when unset
+    std::unique_ptr<WordIndex> result;
+  };
+  std::vector<Part> parts;
   std::int64_t data_version = -1;
   std::atomic<bool> stop{false};
   std::unique_ptr<WordIndex> result;
   std::thread thread;
   std::vector<Op> ops;
+};
+
+// The damage check of a large file on a connection of its own.
+struct Store::DamageCheck {
+  std::unique_ptr<SQLite::Database> reader;
+  std::thread thread;
+  bool damaged = false;  // written by the thread before it ends
 };
 
 // A statement prepared once per connection and reused: the hot paths run the

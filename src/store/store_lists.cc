@@ -76,6 +76,7 @@ std::vector<Text> Store::HaikuMethods(int segment, bool particle_only) {
 
 bool Store::AddListRow(ListTable table, const Text& value, int order,
                        bool particle) {
+  AwaitCheck();
   CachedStatement q(*this, ListInsertSql(table));
   BindText(*q, 1, value);
   q->bind(2, order);

@@ -24,6 +24,7 @@ std::optional<Text> Store::FindDefaultSetting(std::string_view key) {
 }
 
 bool Store::AddSetting(std::string_view key, const Text& value) {
+  AwaitCheck();
   CachedStatement q(*this, "INSERT INTO Ｔ環境 (キー, 内容) VALUES (?1, ?2)");
   q->bind(1, std::string(key));
   BindText(*q, 2, value);
@@ -31,6 +32,7 @@ bool Store::AddSetting(std::string_view key, const Text& value) {
 }
 
 bool Store::UpdateSetting(std::string_view key, const Text& value) {
+  AwaitCheck();
   CachedStatement q(*this, "UPDATE Ｔ環境 SET 内容 = ?2 WHERE キー = ?1");
   q->bind(1, std::string(key));
   BindText(*q, 2, value);
@@ -38,12 +40,14 @@ bool Store::UpdateSetting(std::string_view key, const Text& value) {
 }
 
 bool Store::DeleteSetting(std::string_view key) {
+  AwaitCheck();
   CachedStatement q(*this, "DELETE FROM Ｔ環境 WHERE キー = ?1");
   q->bind(1, std::string(key));
   return q->exec() == 1;
 }
 
 bool Store::PutDefaultSetting(std::string_view key, const Text& value) {
+  AwaitCheck();
   CachedStatement q(
       *this,
       "INSERT OR REPLACE INTO Ｔ環境オリジナル (キー, 内容) VALUES (?1, ?2)");

@@ -3,6 +3,11 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <functional>
+#include <thread>
+#include <utility>
+
 #include "reading/utf8.h"
 #include "store/store.h"
 #include "store/store_internal.h"
@@ -58,16 +63,26 @@ std::string HaikuWhere(const HaikuFilter& f) {
 
 constexpr const char* kIndexScanSql =
     "SELECT kid, 読み, 文字数, 発音数, 品詞, 季語 FROM Ｔ言葉";
+constexpr const char* kIndexRangeSql =
+    "SELECT kid, 読み, 文字数, 発音数, 品詞, 季語 FROM Ｔ言葉 "
+    "WHERE kid BETWEEN ?1 AND ?2";
 
-// One pass over the word table, through the C interface: at a million rows
-// the wrapper's per-column objects cost more than SQLite's own stepping.
-// nullptr when stop was raised meanwhile or the table could not be read.
-std::unique_ptr<WordIndex> ScanWordIndex(sqlite3* db,
-                                         const std::atomic<bool>& stop) {
+// One pass over the word table (or the kids of a range), through the C
+// interface: at a million rows the wrapper's per-column objects cost more
+// than SQLite's own stepping. nullptr when stop was raised meanwhile or the
+// table could not be read.
+std::unique_ptr<WordIndex> ScanWordIndex(
+    sqlite3* db, const std::atomic<bool>& stop,
+    const std::optional<std::pair<Kid, Kid>>& kids = std::nullopt) {
   sqlite3_stmt* q = nullptr;
-  if (sqlite3_prepare_v2(db, kIndexScanSql, -1, &q, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, kids ? kIndexRangeSql : kIndexScanSql, -1, &q,
+                         nullptr) != SQLITE_OK) {
     sqlite3_finalize(q);
     return nullptr;
+  }
+  if (kids) {
+    sqlite3_bind_int64(q, 1, kids->first);
+    sqlite3_bind_int64(q, 2, kids->second);
   }
   auto index = std::make_unique<WordIndex>();
   std::int64_t rows = 0;
@@ -86,6 +101,42 @@ std::unique_ptr<WordIndex> ScanWordIndex(sqlite3* db,
   if (step != SQLITE_DONE) return nullptr;
   index->Compact();
   return index;
+}
+
+constexpr unsigned kMaxBuildParts = 8;
+
+std::unique_ptr<SQLite::Database> SnapshotReader(const std::string& path) {
+  auto reader = std::make_unique<SQLite::Database>(
+      path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, kBusyTimeoutMs);
+  // One thread at a time uses it (this one, then the build's), so it goes
+  // without SQLite's lock around every call, a quarter of the build.
+  reader->exec("BEGIN");
+  reader->execAndGet("SELECT count(*) FROM sqlite_master");
+  return reader;
+}
+
+// The kids each part reads, from the first reader's snapshot; one part
+// (the whole table) for a small one.
+std::vector<std::optional<std::pair<Kid, Kid>>> BuildRanges(
+    SQLite::Database& reader, Kid kids_per_part) {
+  SQLite::Statement q(reader, "SELECT min(kid), max(kid) FROM Ｔ言葉");
+  q.executeStep();
+  const unsigned threads =
+      std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBuildParts);
+  if (q.getColumn(0).isNull() || threads == 1) return {std::nullopt};
+  const Kid low = q.getColumn(0).getInt64();
+  const Kid high = q.getColumn(1).getInt64();
+  const Kid span = high - low + 1;
+  const Kid parts =
+      std::clamp<Kid>(span / kids_per_part, 1, static_cast<Kid>(threads));
+  if (parts == 1) return {std::nullopt};
+  std::vector<std::optional<std::pair<Kid, Kid>>> ranges;
+  for (Kid i = 0; i < parts; ++i) {
+    const Kid from = low + span * i / parts;
+    const Kid to = i + 1 == parts ? high : low + span * (i + 1) / parts - 1;
+    ranges.push_back(std::pair(from, to));
+  }
+  return ranges;
 }
 
 }  // namespace
@@ -123,6 +174,7 @@ WriteResult Store::PutWord(std::string_view word, std::string_view reading,
     return WriteResult::kUnwritable;
   }
   try {
+    AwaitCheck();
     const std::optional<WordRow> old = FindWord(reading, word);
     Kid kid;
     if (old) {
@@ -161,6 +213,7 @@ WriteResult Store::PutWord(std::string_view word, std::string_view reading,
 
 bool Store::DeleteWord(std::string_view reading, std::string_view word) {
   try {
+    AwaitCheck();
     const std::optional<WordRow> old = FindWord(reading, word);
     if (!old) return false;
     CachedStatement q(*this, "DELETE FROM Ｔ言葉 WHERE kid = ?1");
@@ -178,6 +231,7 @@ bool Store::DeleteWord(std::string_view reading, std::string_view word) {
 bool Store::DeleteAllWords() {
   ForgetIndex();
   try {
+    AwaitCheck();
     db_->exec("DELETE FROM Ｔ言葉");
     // An empty table has an empty index; a rollback forgets it again.
     index_ = std::make_unique<WordIndex>();
@@ -276,22 +330,51 @@ void Store::IndexRemove(const WordRow& row) {
 void Store::StartIndexBuild() {
   auto build = std::make_unique<IndexBuild>();
   try {
-    build->reader = std::make_unique<SQLite::Database>(
-        path_, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, kBusyTimeoutMs);
-    // One thread at a time uses it (this one, then the build's), so it goes
-    // without SQLite's lock around every call, a quarter of the build.
-    // The snapshot is taken here, on this thread, so that every later
-    // write of this connection is one the snapshot lacks.
-    build->reader->exec("BEGIN");
-    build->reader->execAndGet("SELECT count(*) FROM sqlite_master");
+    // The snapshots are taken here, on this thread, so that every later
+    // write of this connection is one they lack. Another program's commit
+    // between them would split them: then one reader does it all.
+    const std::int64_t version = DataVersion();
+    build->parts.push_back({SnapshotReader(path_), std::nullopt, nullptr});
+    const auto ranges = BuildRanges(*build->parts.front().reader, kids_per_build_part_);
+    build->parts.front().kids = ranges.front();
+    for (std::size_t i = 1; i < ranges.size(); ++i) {
+      build->parts.push_back({SnapshotReader(path_), ranges[i], nullptr});
+    }
+    if (DataVersion() != version) {
+      build->parts.resize(1);
+      build->parts.front().kids.reset();
+    }
     build->data_version = DataVersion();
   } catch (const SQLite::Exception&) {
     return;  // the first draw builds it instead
   }
   IndexBuild* b = build.get();
   build->thread = std::thread([b] {
+    auto scan = [b](IndexBuild::Part& part) {
+      try {
+        part.result =
+            ScanWordIndex(part.reader->getHandle(), b->stop, part.kids);
+      } catch (...) {
+        part.result.reset();
+      }
+    };
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < b->parts.size(); ++i) {
+      others.emplace_back(scan, std::ref(b->parts[i]));
+    }
+    scan(b->parts.front());
+    for (std::thread& t : others) t.join();
+    if (b->parts.size() == 1) {
+      b->result = std::move(b->parts.front().result);
+      return;
+    }
+    std::vector<std::unique_ptr<WordIndex>> parts;
+    for (IndexBuild::Part& part : b->parts) {
+      if (!part.result) return;
+      parts.push_back(std::move(part.result));
+    }
     try {
-      b->result = ScanWordIndex(b->reader->getHandle(), b->stop);
+      b->result = WordIndex::Join(std::move(parts));
     } catch (...) {
       b->result.reset();
     }

@@ -237,6 +237,88 @@ void WordIndex::Compact() {
   }
 }
 
+std::unique_ptr<WordIndex> WordIndex::Join(
+    std::vector<std::unique_ptr<WordIndex>> parts) {
+  std::erase_if(parts, [](const auto& p) { return !p || p->words_ == 0; });
+  auto joined = std::make_unique<WordIndex>();
+  if (parts.empty()) return joined;
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const WordIndex& before = *parts[i - 1];
+    if (parts[i]->base_ < before.base_ + static_cast<Kid>(before.places_.size())) {
+      return nullptr;
+    }
+  }
+  const WordIndex& last = *parts.back();
+  joined->base_ = parts.front()->base_;
+  const Kid span =
+      last.base_ + static_cast<Kid>(last.places_.size()) - joined->base_;
+  if (span >= kNowhere) return nullptr;
+  joined->places_.resize(static_cast<std::size_t>(span));
+
+  // Every part's buckets under the joined bucket of the same key, in the
+  // parts' order, so that the kids of a bucket keep their rising order.
+  std::vector<std::vector<Source>> shiritori, haiku;
+  auto add = [](std::vector<std::vector<Source>>& sources, std::uint32_t b,
+                const Bucket& bucket, Slot shift) {
+    if (sources.size() <= b) sources.resize(b + std::size_t{1});
+    sources[b].push_back({&bucket, shift});
+  };
+  for (const auto& part : parts) {
+    const auto shift = static_cast<Slot>(part->base_ - joined->base_);
+    for (const auto& [head, by_chars] : part->by_head_) {
+      for (const auto& [chars, b] : by_chars) {
+        add(shiritori, joined->ShiritoriBucket(head, chars),
+            part->shiritori_[b], shift);
+      }
+    }
+    for (const auto& [sounds, seasons] : part->by_sounds_) {
+      if (seasons.no_season != kNowhere) {
+        add(haiku, joined->HaikuBucket(sounds, std::nullopt),
+            part->haiku_[seasons.no_season], shift);
+      }
+      for (const auto& [season, b] : seasons.named) {
+        add(haiku, joined->HaikuBucket(sounds, std::string_view(season)),
+            part->haiku_[b], shift);
+      }
+    }
+    joined->words_ += part->words_;
+  }
+  joined->JoinBuckets(joined->shiritori_, shiritori, joined->shiritori_group_,
+                      &Places::shiritori);
+  joined->JoinBuckets(joined->haiku_, haiku, joined->haiku_group_,
+                      &Places::haiku);
+  return joined;
+}
+
+void WordIndex::JoinBuckets(std::vector<Bucket>& buckets,
+                            const std::vector<std::vector<Source>>& sources,
+                            const std::vector<std::uint32_t>& group_of,
+                            std::uint32_t Places::*place) {
+  for (std::uint32_t b = 0; b < sources.size(); ++b) {
+    Bucket& bucket = buckets[b];
+    std::size_t size = 0;
+    for (const Source& s : sources[b]) size += s.bucket->kids.size();
+    bucket.kids.reserve(size);
+    // The kept words of every part in front, then the rest.
+    for (const bool front : {true, false}) {
+      for (const Source& s : sources[b]) {
+        const auto& kids = s.bucket->kids;
+        const auto from = front ? kids.begin() : kids.begin() + s.bucket->front;
+        const auto to = front ? kids.begin() + s.bucket->front : kids.end();
+        for (auto it = from; it != to; ++it) {
+          places_[*it + s.shift].*place =
+              static_cast<std::uint32_t>(bucket.kids.size());
+          bucket.kids.push_back(*it + s.shift);
+        }
+        if (front) bucket.front += s.bucket->front;
+      }
+    }
+    Group& group = groups_[group_of[b]];
+    group.all += static_cast<std::int64_t>(bucket.kids.size());
+    group.front += bucket.front;
+  }
+}
+
 std::optional<Kid> WordIndex::Pick(const Bucket& bucket, bool front_only,
                                    std::int64_t k) const {
   const std::int64_t n =

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ class WordIndex {
   std::size_t MemoryBytes() const;
   // Drops spare capacity once a build is complete.
   void Compact();
+  // One index from parts built over separate kid ranges, each above the
+  // one before (a build shared among threads); nullptr when they overlap.
+  static std::unique_ptr<WordIndex> Join(
+      std::vector<std::unique_ptr<WordIndex>> parts);
 
   std::int64_t CountShiritori(const ShiritoriFilter& filter) const;
   std::optional<Kid> ShiritoriAt(const ShiritoriFilter& filter,
@@ -88,6 +93,15 @@ class WordIndex {
   Kid KidOf(Slot slot) const { return base_ + static_cast<Kid>(slot); }
   std::optional<Kid> Pick(const Bucket& bucket, bool front_only,
                           std::int64_t k) const;
+  // The part's buckets by their keys, created here in the same way.
+  struct Source {
+    const Bucket* bucket;
+    Slot shift;  // part slot + shift = slot here
+  };
+  void JoinBuckets(std::vector<Bucket>& buckets,
+                   const std::vector<std::vector<Source>>& sources,
+                   const std::vector<std::uint32_t>& group_of,
+                   std::uint32_t Places::*place);
 
   Kid base_ = -1;  // the kid of slot 0; set by the first Add
   std::vector<Places> places_;

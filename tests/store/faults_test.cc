@@ -139,6 +139,33 @@ TEST(StoreDamage, AFileFoundDamagedWhileOpenIsNeverWrittenAgain) {
   EXPECT_TRUE(f.store().History().empty());
 }
 
+// A large file opens before its check ends; its writes wait for the check,
+// and a damaged one is never written.
+TEST(StoreDamage, ALargeFileIsCheckedWhileItIsUsed) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "sound");
+    TempDir dir;
+    const std::string path = MakeFile(dir.path());
+    if (damaged) testing::OverwriteMiddlePage(path);
+    const std::string before = testing::FileBytes(path);
+    auto opened = Store::Open(path, OpenOptions{.background_check_pages = 0});
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Store>>(opened));
+    std::unique_ptr<Store> s = std::move(std::get<std::unique_ptr<Store>>(opened));
+    EXPECT_EQ(s->PutWord("稲", "いね", std::string("名詞"), std::nullopt, 2, 2),
+              damaged ? WriteResult::kFailed : WriteResult::kAdded);
+    EXPECT_EQ(s->Checked(), !damaged);
+    EXPECT_EQ(s->damaged(), damaged);
+    if (damaged) {
+      EXPECT_EQ(s->last_failure().kind, FailureKind::kDamaged);
+      EXPECT_THROW(s->AddSetting("ぼくの名前", std::string("ろぼ")),
+                   SQLite::Exception);
+      EXPECT_FALSE(s->Transact([] {}));
+      s.reset();
+      EXPECT_EQ(testing::FileBytes(path), before);
+    }
+  }
+}
+
 TEST(FailureMessage, NamesWhatTheFileAndTheReasonInJapanese) {
   const struct {
     int code;

@@ -107,6 +107,36 @@ TEST(WordIndex, ADeleteAllDuringTheBuildLeavesAnEmptyIndex) {
   ExpectAgrees(*s, "after delete all during the build");
 }
 
+// A large file's index is built by several threads, each over a range of
+// kids, and joined: the same draws as SQLite, and writes during and after
+// the build still find every word where it is.
+TEST(WordIndex, ABuildSharedAmongThreadsAgreesWithSql) {
+  TempDataFile f;
+  Fill(f);
+  const char* seasons[] = {"春", "夏", ""};
+  for (int i = 0; i < 24; ++i) {
+    const std::string reading =
+        std::string(i % 2 ? "か" : "さ") + std::string(i % 3 + 1, 'a');
+    f.AddWord("語" + std::to_string(i), reading,
+              i % 4 ? store::Text("名詞") : store::Text("独立語"),
+              *seasons[i % 3] ? store::Text(seasons[i % 3]) : std::nullopt);
+  }
+  const OpenOptions in_parts{.kids_per_build_part = 3};
+  {
+    auto s = f.Reopen(in_parts);
+    ExpectAgrees(*s, "built in parts");
+    SaveWord(*s, "猫", "ねこ", std::string("動物"), std::nullopt);
+    s->DeleteWord("かa", "語1");
+    s->DeleteWord("さaaa", "語4");
+    SaveWord(*s, "稲", "いね", std::string("名詞"), std::string("秋"));
+    ExpectAgrees(*s, "after writes once built");
+  }
+  auto s = f.Reopen(in_parts);
+  SaveWord(*s, "犬", "いぬ", std::nullopt, std::string("春"));
+  s->DeleteWord("かaaa", "語5");
+  ExpectAgrees(*s, "after writes during the build");
+}
+
 // The index alone against a plain list of words, through many adds and
 // removes: the swaps inside a bucket must keep every position right.
 struct Model {
@@ -165,26 +195,57 @@ std::vector<Kid> AllOf(const WordIndex& index, const HaikuFilter& f) {
                    [&](std::int64_t k) { return index.HaikuAt(f, k); });
 }
 
-TEST(WordIndex, AddsAndRemovesInAnyOrderKeepEveryDrawRight) {
-  std::mt19937 rng(7);
+// Every draw of a grid of filters, against the model.
+void ExpectMatchesModel(const WordIndex& index, const Model& model,
+                        const std::string& when) {
+  ASSERT_EQ(index.size(), static_cast<std::int64_t>(model.words.size()))
+      << when;
+  for (const char* head : {"あ", "い", "", "*"}) {
+    for (auto [lo, hi] : {std::pair{0, 30000}, {2, 2}, {1, 2}}) {
+      for (bool nouns : {false, true}) {
+        ShiritoriFilter f;
+        if (std::string(head) != "*") f.head = head;
+        f.min_chars = lo;
+        f.max_chars = hi;
+        f.noun_only = nouns;
+        ASSERT_EQ(AllOf(index, f), model.Shiritori(f)) << when;
+      }
+    }
+  }
+  for (int sounds : {1, 2}) {
+    for (const char* season : {"(無視)", "(なし)", "春", "冬"}) {
+      for (bool particle : {false, true}) {
+        HaikuFilter f{sounds, season, particle};
+        ASSERT_EQ(AllOf(index, f), model.Haiku(f)) << when;
+      }
+    }
+  }
+}
+
+Model::Attributes RandomAttributes(std::mt19937& rng) {
   const char* heads[] = {"あ", "い", ""};
   const char* seasons[] = {"春", "夏"};
+  Model::Attributes a;
+  a.head = heads[rng() % 3];
+  a.chars = 1 + static_cast<int>(rng() % 3);
+  a.sounds = 1 + static_cast<int>(rng() % 2);
+  a.noun = rng() % 2;
+  a.independent = rng() % 3 == 0;
+  a.has_season = rng() % 2;
+  if (a.has_season) a.season = seasons[rng() % 2];
+  return a;
+}
+
+TEST(WordIndex, AddsAndRemovesInAnyOrderKeepEveryDrawRight) {
+  std::mt19937 rng(7);
   Model model;
   WordIndex index;
   Kid next = 100;
   for (int step = 0; step < 3000; ++step) {
     const bool add = model.words.empty() || rng() % 5 < 3;
     if (add) {
-      Model::Attributes a;
-      a.head = heads[rng() % 3];
-      a.chars = 1 + static_cast<int>(rng() % 3);
-      a.sounds = 1 + static_cast<int>(rng() % 2);
-      a.noun = rng() % 2;
-      a.independent = rng() % 3 == 0;
-      a.has_season = rng() % 2;
-      if (a.has_season) a.season = seasons[rng() % 2];
       const Kid kid = next++;
-      model.words[kid] = a;
+      model.words[kid] = RandomAttributes(rng);
       ASSERT_TRUE(index.Add(model.Of(kid)));
     } else {
       auto it = model.words.begin();
@@ -193,28 +254,53 @@ TEST(WordIndex, AddsAndRemovesInAnyOrderKeepEveryDrawRight) {
       model.words.erase(it);
     }
     if (step % 97 != 0) continue;
-    ASSERT_EQ(index.size(), static_cast<std::int64_t>(model.words.size()));
-    for (const char* head : {"あ", "い", "", "*"}) {
-      for (auto [lo, hi] : {std::pair{0, 30000}, {2, 2}, {1, 2}}) {
-        for (bool nouns : {false, true}) {
-          ShiritoriFilter f;
-          if (std::string(head) != "*") f.head = head;
-          f.min_chars = lo;
-          f.max_chars = hi;
-          f.noun_only = nouns;
-          ASSERT_EQ(AllOf(index, f), model.Shiritori(f)) << "step " << step;
-        }
-      }
-    }
-    for (int sounds : {1, 2}) {
-      for (const char* season : {"(無視)", "(なし)", "春", "冬"}) {
-        for (bool particle : {false, true}) {
-          HaikuFilter f{sounds, season, particle};
-          ASSERT_EQ(AllOf(index, f), model.Haiku(f)) << "step " << step;
-        }
-      }
+    ExpectMatchesModel(index, model, "step " + std::to_string(step));
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Parts built over separate kid ranges join into one index that answers
+// every draw and still finds each word to remove it; overlapping parts do
+// not join.
+TEST(WordIndex, PartsJoinIntoOneIndex) {
+  std::mt19937 rng(11);
+  Model model;
+  std::vector<std::unique_ptr<WordIndex>> parts;
+  for (const auto [first, last] : {std::pair<Kid, Kid>{5, 200}, {230, 231},
+                                   {232, 232}, {400, 900}}) {
+    parts.push_back(std::make_unique<WordIndex>());
+    for (Kid kid = first; kid <= last; ++kid) {
+      if (rng() % 4 == 0) continue;  // a gap, as deleted rows leave
+      model.words[kid] = RandomAttributes(rng);
+      ASSERT_TRUE(parts.back()->Add(model.Of(kid)));
     }
   }
+  parts.push_back(std::make_unique<WordIndex>());  // an empty range
+  std::unique_ptr<WordIndex> joined = WordIndex::Join(std::move(parts));
+  ASSERT_TRUE(joined);
+  ExpectMatchesModel(*joined, model, "joined");
+  std::vector<Kid> kids;
+  for (const auto& [kid, a] : model.words) kids.push_back(kid);
+  std::shuffle(kids.begin(), kids.end(), rng);
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    ASSERT_TRUE(joined->Remove(model.Of(kids[i]))) << kids[i];
+    model.words.erase(kids[i]);
+    if (i % 50 == 0) ExpectMatchesModel(*joined, model, "removing");
+  }
+  EXPECT_EQ(joined->size(), 0);
+
+  auto part = [](Kid first, Kid last) {
+    auto index = std::make_unique<WordIndex>();
+    for (Kid kid = first; kid <= last; ++kid) {
+      index->Add(MakeIndexedWord(kid, "かき", 2, 2, std::string_view("名詞"),
+                                 std::nullopt));
+    }
+    return index;
+  };
+  std::vector<std::unique_ptr<WordIndex>> overlapping;
+  overlapping.push_back(part(1, 5));
+  overlapping.push_back(part(5, 9));
+  EXPECT_FALSE(WordIndex::Join(std::move(overlapping)));
 }
 
 TEST(WordIndex, ARemovalThatDoesNotMatchChangesNothing) {

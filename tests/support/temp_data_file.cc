@@ -44,9 +44,10 @@ TempDataFile::~TempDataFile() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-std::unique_ptr<store::Store> TempDataFile::Reopen() {
+std::unique_ptr<store::Store> TempDataFile::Reopen(
+    const store::OpenOptions& options) {
   store_.reset();
-  auto opened = store::Store::Open(path_);
+  auto opened = store::Store::Open(path_, options);
   if (auto* error = std::get_if<store::OpenError>(&opened)) {
     throw std::runtime_error(store::OpenErrorMessage(*error));
   }

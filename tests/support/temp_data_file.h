@@ -22,7 +22,7 @@ class TempDataFile {
   const std::filesystem::path& dir() const { return dir_; }
   // Closes the connection (e.g. to reopen the file through OpenDataFile).
   void Close() { store_.reset(); }
-  std::unique_ptr<store::Store> Reopen();
+  std::unique_ptr<store::Store> Reopen(const store::OpenOptions& options = {});
 
   // Adds a word with counts from its reading.
   void AddWord(const std::string& word, const std::string& reading,
