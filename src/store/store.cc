@@ -337,7 +337,8 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Create(
 
 bool Store::Transact(const std::function<void()>& body) {
   try {
-    AwaitCheck();
+    // Not the check's wait: a body that only reads need not wait, and the
+    // writes in it wait each.
     SQLite::Transaction transaction(*db_);
     body();
     transaction.commit();

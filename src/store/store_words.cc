@@ -119,7 +119,10 @@ std::unique_ptr<SQLite::Database> SnapshotReader(const std::string& path) {
 // (the whole table) for a small one.
 std::vector<std::optional<std::pair<Kid, Kid>>> BuildRanges(
     SQLite::Database& reader, Kid kids_per_part) {
-  SQLite::Statement q(reader, "SELECT min(kid), max(kid) FROM Ｔ言葉");
+  // Each alone, so that SQLite answers it from the end of the table.
+  SQLite::Statement q(reader,
+                      "SELECT (SELECT min(kid) FROM Ｔ言葉), "
+                      "(SELECT max(kid) FROM Ｔ言葉)");
   q.executeStep();
   const unsigned threads =
       std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBuildParts);

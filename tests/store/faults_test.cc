@@ -157,9 +157,8 @@ TEST(StoreDamage, ALargeFileIsCheckedWhileItIsUsed) {
     EXPECT_EQ(s->damaged(), damaged);
     if (damaged) {
       EXPECT_EQ(s->last_failure().kind, FailureKind::kDamaged);
-      EXPECT_THROW(s->AddSetting("ぼくの名前", std::string("ろぼ")),
-                   SQLite::Exception);
-      EXPECT_FALSE(s->Transact([] {}));
+      EXPECT_FALSE(s->Transact(
+          [&] { s->AddSetting("ぼくの名前", std::string("ろぼ")); }));
       s.reset();
       EXPECT_EQ(testing::FileBytes(path), before);
     }
