@@ -39,10 +39,8 @@ std::optional<Segment> PickRandomWord(store::Store& store,
                                       const std::string& season_choice,
                                       bool after_particle) {
   const store::HaikuFilter filter{sounds, season_choice, after_particle};
-  const std::int64_t m = store::CountRecords(store, filter);
-  if (m == 0) return std::nullopt;
-  const std::optional<store::Kid> kid =
-      store.HaikuWordAt(filter, random.Index(m));
+  const std::optional<store::Kid> kid = store.DrawHaikuWord(
+      filter, [&](std::int64_t n) { return random.Index(n); });
   if (!kid) return std::nullopt;
   std::optional<store::WordRow> row = store.FindWordByKid(*kid);
   if (!row) return std::nullopt;

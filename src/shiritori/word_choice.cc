@@ -10,9 +10,8 @@ namespace wadorimina::shiritori {
 
 std::optional<Kid> DrawByIndex(store::Store& db, shell::Random& random,
                                const store::ShiritoriFilter& filter) {
-  const std::int64_t n = store::CountRecords(db, filter);
-  if (n == 0) return std::nullopt;
-  return db.ShiritoriWordAt(filter, random.Index(n));
+  return db.DrawShiritoriWord(
+      filter, [&](std::int64_t n) { return random.Index(n); });
 }
 
 std::optional<Kid> DrawByRows(store::Store& db, shell::Random& random,

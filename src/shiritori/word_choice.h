@@ -20,7 +20,8 @@ using store::Kid;
 // picks row Int(r * n). Gives nothing (and draws nothing) when n is 0.
 using RowDraw = std::optional<Kid> (*)(store::Store&, shell::Random&,
                                        const store::ShiritoriFilter&);
-// Through the store's in-memory index: a count, then the k-th row.
+// Through the store's in-memory index: a count, then the k-th row (by kids
+// while a large file's index is still being built).
 std::optional<Kid> DrawByIndex(store::Store& db, shell::Random& random,
                                const store::ShiritoriFilter& filter);
 // By reading every matching row from SQLite and indexing into them; the

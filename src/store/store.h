@@ -136,6 +136,7 @@ enum class ListTable {
 };
 
 class WordIndex;
+struct IndexedWord;
 class CachedStatement;
 
 // A file of at least this many pages is checked for damage beside the first
@@ -225,6 +226,22 @@ class Store {
                                     std::span<const std::int64_t> ks);
   std::int64_t CountHaikuWords(const HaikuFilter& filter);
   std::optional<Kid> HaikuWordAt(const HaikuFilter& filter, std::int64_t k);
+  // One row drawn with every row a filter keeps equally likely; pick(n)
+  // gives a number in [0, n). Through the index: one pick of the count.
+  // While a large file's index is still being built, rows are drawn by
+  // their kids instead, so that the first words after opening need not
+  // wait for it.
+  using Pick = std::function<std::int64_t(std::int64_t)>;
+  std::optional<Kid> DrawShiritoriWord(const ShiritoriFilter& filter,
+                                       const Pick& pick);
+  std::optional<Kid> DrawHaikuWord(const HaikuFilter& filter,
+                                   const Pick& pick);
+  // The draw by kids alone, whatever the index: nullopt when a few thousand
+  // tries found no row that the filter keeps.
+  std::optional<Kid> ShiritoriWordByKids(const ShiritoriFilter& filter,
+                                         const Pick& pick);
+  std::optional<Kid> HaikuWordByKids(const HaikuFilter& filter,
+                                     const Pick& pick);
   // The same selections asked of SQLite row by row (tests, benchmarks).
   std::vector<Kid> ShiritoriWordsBySql(const ShiritoriFilter& filter);
   std::vector<Kid> HaikuWordsBySql(const HaikuFilter& filter);
@@ -285,6 +302,10 @@ class Store {
   // Builds the index from a snapshot on a second connection, off the
   // caller's thread, so that opening a large file does not wait for it.
   void StartIndexBuild();
+  // Only a build shared among threads takes long enough to draw by kids.
+  bool BuildingInParts() const;
+  std::optional<Kid> DrawByKid(
+      const std::function<bool(const IndexedWord&)>& keeps, const Pick& pick);
   void StopIndexBuild();
   // The writes waiting for a build under way (nullopt: none under way), and
   // dropping the last of them again.

@@ -45,6 +45,7 @@ struct Store::IndexBuild {
   std::int64_t data_version = -1;
   std::atomic<bool> stop{false};
   std::unique_ptr<WordIndex> result;
+  std::atomic<bool> done{false};
   std::thread thread;
   std::vector<Op> ops;
 };

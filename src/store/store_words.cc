@@ -369,18 +369,19 @@ void Store::StartIndexBuild() {
     for (std::thread& t : others) t.join();
     if (b->parts.size() == 1) {
       b->result = std::move(b->parts.front().result);
-      return;
+    } else {
+      std::vector<std::unique_ptr<WordIndex>> parts;
+      for (IndexBuild::Part& part : b->parts) parts.push_back(std::move(part.result));
+      if (std::all_of(parts.begin(), parts.end(),
+                      [](const auto& p) { return p != nullptr; })) {
+        try {
+          b->result = WordIndex::Join(std::move(parts));
+        } catch (...) {
+          b->result.reset();
+        }
+      }
     }
-    std::vector<std::unique_ptr<WordIndex>> parts;
-    for (IndexBuild::Part& part : b->parts) {
-      if (!part.result) return;
-      parts.push_back(std::move(part.result));
-    }
-    try {
-      b->result = WordIndex::Join(std::move(parts));
-    } catch (...) {
-      b->result.reset();
-    }
+    b->done = true;
   });
   build_ = std::move(build);
 }
@@ -482,6 +483,82 @@ std::int64_t Store::CountHaikuWords(const HaikuFilter& filter) {
 std::optional<Kid> Store::HaikuWordAt(const HaikuFilter& filter,
                                       std::int64_t k) {
   return Index().HaikuAt(filter, k);
+}
+
+std::optional<Kid> Store::DrawShiritoriWord(const ShiritoriFilter& filter,
+                                            const Pick& pick) {
+  if (BuildingInParts()) {
+    if (const std::optional<Kid> kid = ShiritoriWordByKids(filter, pick)) {
+      return kid;
+    }
+  }
+  const std::int64_t n = CountShiritoriWords(filter);
+  if (n == 0) return std::nullopt;
+  return ShiritoriWordAt(filter, pick(n));
+}
+
+std::optional<Kid> Store::DrawHaikuWord(const HaikuFilter& filter,
+                                        const Pick& pick) {
+  if (BuildingInParts()) {
+    if (const std::optional<Kid> kid = HaikuWordByKids(filter, pick)) {
+      return kid;
+    }
+  }
+  const std::int64_t n = CountHaikuWords(filter);
+  if (n == 0) return std::nullopt;
+  return HaikuWordAt(filter, pick(n));
+}
+
+// Tries before a draw by kids gives up and waits for the index: a filter
+// that keeps one row in 100 has missed that often once in 10^17 draws.
+constexpr int kKidDrawTries = 4000;
+
+bool Store::BuildingInParts() const {
+  return build_ && build_->parts.size() > 1 && !build_->done;
+}
+
+std::optional<Kid> Store::ShiritoriWordByKids(const ShiritoriFilter& filter,
+                                              const Pick& pick) {
+  return DrawByKid([&](const IndexedWord& w) { return Keeps(filter, w); },
+                   pick);
+}
+
+std::optional<Kid> Store::HaikuWordByKids(const HaikuFilter& filter,
+                                          const Pick& pick) {
+  return DrawByKid([&](const IndexedWord& w) { return Keeps(filter, w); },
+                   pick);
+}
+
+std::optional<Kid> Store::DrawByKid(
+    const std::function<bool(const IndexedWord&)>& keeps, const Pick& pick) {
+  CachedStatement ends(*this,
+                       "SELECT (SELECT min(kid) FROM Ｔ言葉), "
+                       "(SELECT max(kid) FROM Ｔ言葉)");
+  if (!ends->executeStep() || ends->getColumn(0).isNull()) return std::nullopt;
+  const Kid low = ends->getColumn(0).getInt64();
+  const Kid span = ends->getColumn(1).getInt64() - low + 1;
+  // Every row is drawn with the same chance, and kept or drawn again: the
+  // kept rows are equally likely, however many kids are missing.
+  CachedStatement q(*this,
+                    "SELECT 読み, 文字数, 発音数, 品詞, 季語 FROM Ｔ言葉 "
+                    "WHERE kid = ?1");
+  for (int i = 0; i < kKidDrawTries; ++i) {
+    const Kid kid = low + pick(span);
+    q->bind(1, static_cast<std::int64_t>(kid));
+    const bool found = q->executeStep();
+    if (found) {
+      const std::string reading = q->getColumn(0).getString();
+      const Text part_of_speech = ColumnText(q->getColumn(3));
+      const Text season_word = ColumnText(q->getColumn(4));
+      if (keeps(MakeIndexedWord(kid, reading, q->getColumn(1).getInt(),
+                                q->getColumn(2).getInt(), part_of_speech,
+                                season_word))) {
+        return kid;
+      }
+    }
+    q->reset();
+  }
+  return std::nullopt;
 }
 
 std::vector<Kid> Store::ShiritoriWordsBySql(const ShiritoriFilter& filter) {

@@ -29,6 +29,20 @@ IndexedWord MakeIndexedWord(Kid kid, std::string_view reading, int chars,
   return w;
 }
 
+bool Keeps(const ShiritoriFilter& filter, const IndexedWord& word) {
+  return (!filter.head || *filter.head == word.head) &&
+         word.chars >= filter.min_chars && word.chars <= filter.max_chars &&
+         (!filter.noun_only || word.noun);
+}
+
+bool Keeps(const HaikuFilter& filter, const IndexedWord& word) {
+  if (word.sounds != filter.sounds) return false;
+  if (filter.after_particle && word.independent) return false;
+  if (filter.season_choice == "(無視)") return true;
+  if (filter.season_choice == "(なし)") return !word.season_word;
+  return word.season_word && *word.season_word == filter.season_choice;
+}
+
 std::uint32_t WordIndex::ShiritoriBucket(std::string_view head, int chars) {
   HeadChars key{0, (static_cast<std::uint32_t>(head.size()) << 28) ^
                        static_cast<std::uint32_t>(chars)};

@@ -34,6 +34,10 @@ struct IndexedWord {
   std::optional<std::string_view> season_word;
 };
 
+// Whether a draw's filter keeps the word.
+bool Keeps(const ShiritoriFilter& filter, const IndexedWord& word);
+bool Keeps(const HaikuFilter& filter, const IndexedWord& word);
+
 IndexedWord MakeIndexedWord(Kid kid, std::string_view reading, int chars,
                             int sounds,
                             std::optional<std::string_view> part_of_speech,

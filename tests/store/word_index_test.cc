@@ -262,6 +262,15 @@ TEST(WordIndex, AddsAndRemovesInAnyOrderKeepEveryDrawRight) {
 // Parts built over separate kid ranges join into one index that answers
 // every draw and still finds each word to remove it; overlapping parts do
 // not join.
+// Before a large file's index is built, draws go by kids: each row the
+// filter keeps can come, no other, and a filter that keeps none gives none.
+TEST(WordIndex, DrawsByKidsReachExactlyWhatTheFilterKeeps) {
+  TempDataFile f;
+  Fill(f);
+  f.store().DeleteWord("いす", "いす");  // a kid missing in the middle
+  testing::ExpectKidDrawsAgreeWithSql(f.store());
+}
+
 TEST(WordIndex, PartsJoinIntoOneIndex) {
   std::mt19937 rng(11);
   Model model;

@@ -1,6 +1,10 @@
 #include "support/draw_check.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include <algorithm>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace wadorimina::testing {
@@ -24,7 +28,12 @@ std::vector<Kid> ByIndex(store::Store& s, const HaikuFilter& f) {
                    [&](std::int64_t k) { return s.HaikuWordAt(f, k); });
 }
 
-void ExpectIndexAgreesWithSql(store::Store& s, const char* when) {
+namespace {
+
+// A grid of heads, lengths, sound counts and season words; each filter with
+// its description for the failure messages.
+template <typename Shiritori, typename Haiku>
+void ForEachFilter(Shiritori shiritori, Haiku haiku) {
   for (const char* head : {"", "い", "ね", "こ", "'", "ん"}) {
     for (auto [lo, hi] : {std::pair{0, 30000}, {2, 2}, {3, 3}, {2, 4}}) {
       for (bool nouns : {false, true}) {
@@ -33,22 +42,72 @@ void ExpectIndexAgreesWithSql(store::Store& s, const char* when) {
         f.min_chars = lo;
         f.max_chars = hi;
         f.noun_only = nouns;
-        EXPECT_EQ(ByIndex(s, f), Sorted(s.ShiritoriWordsBySql(f)))
-            << when << " head=" << head << " " << lo << ".." << hi
-            << " nouns=" << nouns;
+        shiritori(f, std::string(" head=") + head + " " + std::to_string(lo) +
+                         ".." + std::to_string(hi) +
+                         " nouns=" + std::to_string(nouns));
       }
     }
   }
   for (int sounds : {1, 2, 3, 4}) {
     for (const char* season : {"(無視)", "(なし)", "春", "it's", ""}) {
       for (bool particle : {false, true}) {
-        HaikuFilter f{sounds, season, particle};
-        EXPECT_EQ(ByIndex(s, f), Sorted(s.HaikuWordsBySql(f)))
-            << when << " sounds=" << sounds << " season=" << season
-            << " particle=" << particle;
+        haiku(HaikuFilter{sounds, season, particle},
+              " sounds=" + std::to_string(sounds) + " season=" + season +
+                  " particle=" + std::to_string(particle));
       }
     }
   }
+}
+
+// Every kid a draw by kids reaches when its first pick is each number of
+// the range in turn, and the picks after it count up from there.
+template <typename Draw>
+std::vector<Kid> EveryKidDraw(store::Store& s, Draw draw) {
+  SQLite::Statement ends(s.database(),
+                         "SELECT min(kid), max(kid) FROM Ｔ言葉");
+  ends.executeStep();
+  const std::int64_t span =
+      ends.getColumn(1).getInt64() - ends.getColumn(0).getInt64() + 1;
+  std::set<Kid> kids;
+  for (std::int64_t first = 0; first < span; ++first) {
+    std::int64_t next = first;
+    const store::Store::Pick pick = [&](std::int64_t n) { return next++ % n; };
+    if (const std::optional<Kid> kid = draw(pick)) kids.insert(*kid);
+  }
+  return {kids.begin(), kids.end()};
+}
+
+}  // namespace
+
+void ExpectIndexAgreesWithSql(store::Store& s, const char* when) {
+  ForEachFilter(
+      [&](const ShiritoriFilter& f, const std::string& what) {
+        EXPECT_EQ(ByIndex(s, f), Sorted(s.ShiritoriWordsBySql(f)))
+            << when << what;
+      },
+      [&](const HaikuFilter& f, const std::string& what) {
+        EXPECT_EQ(ByIndex(s, f), Sorted(s.HaikuWordsBySql(f))) << when << what;
+      });
+}
+
+void ExpectKidDrawsAgreeWithSql(store::Store& s) {
+  ForEachFilter(
+      [&](const ShiritoriFilter& f, const std::string& what) {
+        EXPECT_EQ(EveryKidDraw(s,
+                               [&](const store::Store::Pick& pick) {
+                                 return s.ShiritoriWordByKids(f, pick);
+                               }),
+                  Sorted(s.ShiritoriWordsBySql(f)))
+            << what;
+      },
+      [&](const HaikuFilter& f, const std::string& what) {
+        EXPECT_EQ(EveryKidDraw(s,
+                               [&](const store::Store::Pick& pick) {
+                                 return s.HaikuWordByKids(f, pick);
+                               }),
+                  Sorted(s.HaikuWordsBySql(f)))
+            << what;
+      });
 }
 
 }  // namespace wadorimina::testing

@@ -30,5 +30,8 @@ std::vector<store::Kid> ByIndex(store::Store& s, const store::HaikuFilter& f);
 // Over a grid of heads, lengths, sound counts and season words; when names
 // the moment in the failure messages.
 void ExpectIndexAgreesWithSql(store::Store& s, const char* when);
+// The draw by kids over the same grid: the rows it can reach are the rows
+// SQLite selects.
+void ExpectKidDrawsAgreeWithSql(store::Store& s);
 
 }  // namespace wadorimina::testing
