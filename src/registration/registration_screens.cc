@@ -327,12 +327,11 @@ void TorokuScreen::OnLoad() {
 void TorokuScreen::OnUnload() { ReturnToMenu(); }
 
 void TorokuScreen::BindLists() {
-  try {
+  // Told, not fatal: the lists stay empty and a value can still be typed.
+  shell::GuardStore(app_, "品詞と季語の一覧を読めませんでした。", [&] {
     SetListRows(cmbHin, app_.db().ReadList(store::ListTable::kPartsOfSpeech));
     SetListRows(cmbKigo, app_.db().ReadList(store::ListTable::kSeasonWords));
-  } catch (const std::exception&) {
-    // The lists stay empty; a value can still be typed.
-  }
+  });
   cmbHin->setCurrentIndex(-1);
   cmbKigo->setCurrentIndex(-1);
 }

@@ -48,7 +48,9 @@ void ExpectWellFormed(const Poem& poem) {
     column_x[s] = text[0].x;
     for (std::size_t k = 0; k < text.size(); ++k) {
       EXPECT_DOUBLE_EQ(text[k].x, column_x[s]);
-      if (k > 0) EXPECT_GE(text[k].y - text[k - 1].y, text[k].size - 1e-9);
+      if (k > 0) {
+        EXPECT_GE(text[k].y - text[k - 1].y, text[k].size - 1e-9);
+      }
     }
     const auto reading = Of(card, s, true);
     if (poem.lines[s].reading == poem.lines[s].text) {
@@ -59,7 +61,9 @@ void ExpectWellFormed(const Poem& poem) {
         // Beside its column, on the left, smaller, top to bottom.
         EXPECT_LT(reading[k].x, column_x[s]);
         EXPECT_LT(reading[k].size, text[0].size);
-        if (k > 0) EXPECT_GT(reading[k].y, reading[k - 1].y);
+        if (k > 0) {
+          EXPECT_GT(reading[k].y, reading[k - 1].y);
+        }
       }
     }
     // Each column begins lower than the one to its right.

@@ -2,6 +2,7 @@
 // runtime with scripted services: the keyboard road of a new word, known
 // words, the same-reading list, clearing, the way back to the menu and the
 // word-list files behind their dialogs.
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -533,4 +534,21 @@ TEST_F(TorokuScreenTest, ALongReadOrSaveShowsProgressAndCanBeStopped) {
 }
 
 }  // namespace
+// Lists that cannot be read are told about, and a word can still be taught
+// with the values typed.
+TEST(TorokuScreenLists, ListsThatCannotBeReadAreToldAndTheScreenStillWorks) {
+  testing::TempDataFile file;
+  testing::ScreenBench bench;
+  bench.UseDataFile(file.Reopen(), file.path());
+  bench.app.db().database().exec("DROP TABLE Ｔ品詞");
+  RegisterScreens(*bench.runtime);
+  bench.runtime->Load(kTorokuForm);
+  ASSERT_EQ(bench.services.messages.size(), 1u);
+  const std::string& text = bench.services.messages[0].text;
+  EXPECT_EQ(text.rfind("品詞と季語の一覧を読めませんでした。\r", 0), 0u) << text;
+  EXPECT_NE(text.find(file.path()), std::string::npos) << text;
+  EXPECT_EQ(bench.Control<QComboBox>(kTorokuForm, "cmbHin")->count(), 0);
+  EXPECT_TRUE(bench.Control<QLineEdit>(kTorokuForm, "txtYomi")->isEnabled());
+}
+
 }  // namespace wadorimina::registration

@@ -114,7 +114,9 @@ TEST(SaveSettings, RoundTripsEveryField) {
                "4",
                "しりとり",
                Strength::kStrong,
-               false};
+               false,
+               {},
+               {}};
   SaveSettings(f.store(), s);
   Settings back;
   LoadSettings(f.store(), back);
