@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -193,9 +194,7 @@ std::optional<int> EnterDataFolder(const std::string& folder,
   }
   if (!message) return std::nullopt;
   std::string line = *message;
-  for (char& c : line) {
-    if (c == '\r') c = '\n';
-  }
+  std::replace(line.begin(), line.end(), '\r', '\n');
   err << "wadorimina: " << line << "\n";
   services.MsgBox(*message, shell::kMbOk);
   return 1;
