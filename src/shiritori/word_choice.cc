@@ -68,42 +68,46 @@ Kid GameStore::Stronger(Kid chosen, const std::optional<std::string>& head) {
   const store::ShiritoriFilter filter = Filter(head, settings_.CntCapital);
   RandomOrder order(random_, db_.CountShiritoriWords(filter));
   std::vector<std::int64_t> ks;
-  const int others = (easy ? kEasyCandidates : kStrongCandidates) - 1;
-  while (static_cast<int>(ks.size()) < others) {
+  const std::size_t others = (easy ? kEasyCandidates : kStrongCandidates) - 1;
+  // One more than needed, as the chosen word may be among them.
+  while (ks.size() <= others) {
     const std::optional<std::int64_t> k = order.Next();
     if (!k) break;
     ks.push_back(*k);
   }
-  struct Candidate {
-    Kid kid;
-    std::string word, reading;
-    std::int64_t score = 0;  // higher is preferred
-  };
-  const ReadWordResult first = ReadWord(chosen);
-  std::vector<Candidate> candidates{{chosen, first.word, first.reading}};
-  for (Kid kid : db_.ShiritoriWordsAt(filter, ks)) {
-    const std::optional<store::WordRow>& row = WordByKid(kid);
-    if (kid != chosen && row && KeepsRules(*row)) {
-      candidates.push_back({kid, row->word, row->reading});
-    }
+  // rows[0] is the chosen word, which has passed every judge already.
+  std::vector<store::WordRow> rows{*WordByKid(chosen)};
+  std::vector<Kid> kids = db_.ShiritoriWordsAt(filter, ks);
+  std::erase(kids, chosen);
+  if (kids.size() > others) kids.resize(others);
+  for (store::WordRow& row : db_.FindWordsByKid(kids)) {
+    if (KeepsRules(row)) rows.push_back(std::move(row));
   }
   std::vector<store::ShiritoriFilter> tails;
-  for (const Candidate& c : candidates) {
-    tails.push_back(NounsFilter(TailOf(c.reading)));
+  for (const store::WordRow& row : rows) {
+    tails.push_back(NounsFilter(TailOf(row.reading)));
   }
-  const std::vector<std::int64_t> nouns = db_.CountShiritoriWordsEach(tails);
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    candidates[i].score = easy ? nouns[i] : -nouns[i];
+  // Higher is preferred.
+  std::vector<std::int64_t> score = db_.CountShiritoriWordsEach(tails);
+  if (!easy) {
+    for (std::int64_t& s : score) s = -s;
+  }
+  std::vector<std::size_t> better;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (score[i] > score[0]) better.push_back(i);
   }
   // The history is asked only about the best, as each question costs a
-  // search; the first word is known to be new.
+  // search; stable, so that among equals the draw's order decides.
   std::stable_sort(
-      candidates.begin() + 1, candidates.end(),
-      [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-  for (std::size_t i = 1; i < candidates.size(); ++i) {
-    if (candidates[i].score <= candidates[0].score) break;
-    const Candidate& c = candidates[i];
-    if (NotYetSaid(c.word, c.reading).not_yet) return c.kid;
+      better.begin(), better.end(),
+      [&](std::size_t a, std::size_t b) { return score[a] > score[b]; });
+  for (std::size_t i : better) {
+    if (NotYetSaid(rows[i].word, rows[i].reading).not_yet) {
+      // The reply reads and judges its word next.
+      last_kid_ = rows[i].kid;
+      last_row_ = std::move(rows[i]);
+      return *last_kid_;
+    }
   }
   return chosen;
 }

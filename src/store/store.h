@@ -224,6 +224,9 @@ class Store {
       std::span<const ShiritoriFilter> filters);
   std::vector<Kid> ShiritoriWordsAt(const ShiritoriFilter& filter,
                                     std::span<const std::int64_t> ks);
+  // The rows of several kids in a few statements instead of one each, in
+  // the order of kids; an unknown kid is left out.
+  std::vector<WordRow> FindWordsByKid(std::span<const Kid> kids);
   std::int64_t CountHaikuWords(const HaikuFilter& filter);
   std::optional<Kid> HaikuWordAt(const HaikuFilter& filter, std::int64_t k);
   // One row drawn with every row a filter keeps equally likely; pick(n)

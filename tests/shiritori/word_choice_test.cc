@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "reading/utf8.h"
 #include "store/word_records.h"
 #include "support/temp_data_file.h"
 
@@ -334,6 +335,71 @@ TEST_F(StrengthTest, HabitsKeepTheirRateAtEveryStrength) {
     SCOPED_TRACE(std::string(store::StrengthText(strength)));
     const int n_words = Choices(strength, 4000)["いくらかん"];
     EXPECT_NEAR(n_words / 4000.0, 0.25, 0.03);
+  }
+}
+
+// As many い-words as a strength weighs: every one of them is weighed,
+// whichever is drawn first, so the one best word is always found.
+TEST_F(WordChoiceTest, AStrengthWeighsAsManyWordsAsItSays) {
+  // Middle characters only make the readings differ.
+  const std::u32string middles =
+      U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも"
+      U"やゆよらりるれろわがぎぐげござじずぜぞだでどばびぶべぼぱぴぷぺぽ";
+  struct Case {
+    store::Strength strength;
+    int words;
+    const char* others_end;  // ぬ begins no noun, か one
+    const char* best;
+  };
+  for (const Case& c :
+       {Case{store::Strength::kEasy, kEasyCandidates, "ぬ", "いか"},
+        Case{store::Strength::kStrong, kStrongCandidates, "か", "いぬ"}}) {
+    SCOPED_TRACE(std::string(store::StrengthText(c.strength)));
+    ASSERT_TRUE(file.store().DeleteAllWords());
+    file.AddWord("かさ", "かさ", "名詞");
+    file.AddWord(c.best, c.best, "名詞");
+    for (int i = 0; i + 1 < c.words; ++i) {
+      const std::string r = "い" + reading::ToU8(middles[i % middles.size()]) +
+                            reading::ToU8(middles[i / middles.size()]) +
+                            c.others_end;
+      file.AddWord(r, r, "名詞");
+    }
+    settings.Tsuyosa = c.strength;
+    std::map<std::string, int> counts;
+    for (int i = 0; i < 300; ++i) {
+      ++counts[ReadingOf(Words().ChooseWord("い"))];
+    }
+    EXPECT_EQ(counts, (std::map<std::string, int>{{c.best, 300}}));
+  }
+}
+
+// Words of one tail are equals, whatever order the file keeps them in.
+TEST_F(StrengthTest, AmongEqualBestWordsTheChoiceIsRandom) {
+  file.AddWord("いる", "いる", "名詞");  // る, like ぬ, begins no noun
+  const auto counts = Choices(store::Strength::kStrong, 2000);
+  EXPECT_EQ(counts.size(), 2u);
+  EXPECT_NEAR(counts.at("いぬ") / 2000.0, 0.5, 0.05);
+  EXPECT_NEAR(counts.at("いる") / 2000.0, 0.5, 0.05);
+}
+
+// The reply reads and judges the word it chose through the same GameStore.
+TEST_F(StrengthTest, TheChosenWordReadsAsItself) {
+  for (store::Strength strength :
+       {store::Strength::kEasy, store::Strength::kStrong}) {
+    SCOPED_TRACE(std::string(store::StrengthText(strength)));
+    settings.Tsuyosa = strength;
+    for (int i = 0; i < 50; ++i) {
+      GameStore words = Words();
+      const std::optional<Kid> kid = words.ChooseWord("い");
+      ASSERT_TRUE(kid);
+      const std::optional<store::WordRow> row =
+          file.store().FindWordByKid(*kid);
+      ASSERT_TRUE(row);
+      const ReadWordResult said = words.ReadWord(*kid);
+      EXPECT_EQ(said.reading, row->reading);
+      EXPECT_EQ(said.word, row->word);
+      EXPECT_TRUE(words.PassesJudges(*kid));
+    }
   }
 }
 

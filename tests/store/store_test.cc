@@ -109,6 +109,42 @@ TEST(StoreWords, DeleteOneAndAll) {
   EXPECT_EQ(f.store().CountWords(), 0);
 }
 
+// Enough rows for more than one statement, asked for against the order the
+// file keeps them in, with keys that are not there among them.
+TEST(StoreWords, ManyRowsByKidComeInTheOrderAsked) {
+  TempDataFile f;
+  std::vector<Kid> kids;
+  for (int i = 0; i < 150; ++i) {
+    const std::string word = "語" + std::to_string(i);
+    f.AddWord(word, "ご" + std::to_string(i),
+              i % 3 == 0 ? Text("名詞") : std::nullopt,
+              i % 5 == 0 ? Text("春") : std::nullopt);
+    kids.push_back(f.store().FindWord("ご" + std::to_string(i), word)->kid);
+  }
+  ASSERT_TRUE(f.store().DeleteWord("ご7", "語7"));
+  std::vector<Kid> asked(kids.rbegin(), kids.rend());
+  asked.insert(asked.begin() + 40, kids.back() + 1000);
+  asked.push_back(kids[3]);  // asked twice, given twice
+
+  std::vector<std::string> expected, got;
+  auto text = [](const WordRow& r) {
+    return std::to_string(r.kid) + " " + r.word + " " + r.reading + " " +
+           r.part_of_speech.value_or("-") + " " + r.season_word.value_or("-") +
+           " " + std::to_string(r.chars) + " " + std::to_string(r.sounds);
+  };
+  for (Kid kid : asked) {
+    if (const auto row = f.store().FindWordByKid(kid)) {
+      expected.push_back(text(*row));
+    }
+  }
+  for (const WordRow& row : f.store().FindWordsByKid(asked)) {
+    got.push_back(text(row));
+  }
+  EXPECT_EQ(expected.size(), asked.size() - 2);  // the unknown, the deleted
+  EXPECT_EQ(got, expected);
+  EXPECT_TRUE(f.store().FindWordsByKid({}).empty());
+}
+
 TEST(StoreOpen, MissingFileIsReportedAndNotCreated) {
   TempDir dir;
   const std::string path = (dir.path() / "PALODT.MDB").string();
