@@ -1,10 +1,11 @@
 // Ｔ言葉 rows read many at a time, for a choice that weighs many words: on a
-// large file each row costs a page read, and a statement per row as much
-// again.
+// large file each row costs a page read, and a statement of its own would
+// add half as much again.
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "store/store.h"
 #include "store/store_internal.h"
@@ -17,12 +18,19 @@ namespace {
 constexpr std::size_t kKidsPerStatement = 64;
 
 // One statement text per batch size, each prepared once.
-std::string BatchSql(std::size_t kids) {
-  std::string sql =
-      "SELECT kid, 言葉, 読み, 品詞, 季語, 文字数, 発音数 FROM Ｔ言葉 "
-      "WHERE kid IN (?1";
-  for (std::size_t i = 2; i <= kids; ++i) sql += ", ?" + std::to_string(i);
-  return sql + ")";
+const std::string& BatchSql(std::size_t kids) {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> t(kKidsPerStatement + 1);
+    std::string sql =
+        "SELECT kid, 言葉, 読み, 品詞, 季語, 文字数, 発音数 FROM Ｔ言葉 "
+        "WHERE kid IN (?1";
+    for (std::size_t n = 1; n <= kKidsPerStatement; ++n) {
+      if (n > 1) sql += ", ?" + std::to_string(n);
+      t[n] = sql + ")";
+    }
+    return t;
+  }();
+  return texts[kids];
 }
 
 }  // namespace
