@@ -11,7 +11,7 @@
 #include <set>
 
 #include "registration/learned_words.h"
-#include "registration/registration_screens.h"
+#include "registration/toroku_screen.h"
 #include "shell/kit.h"
 #include "shell/store_failures.h"
 

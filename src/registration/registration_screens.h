@@ -1,121 +1,13 @@
-// The registration screen frmToroku (one word at a time, and the word-list
-// files) and its companion, the same-reading word list frmSameWord. Thin:
-// the files are read and written by word_list.h, the words by the store.
+// The registration screens: frmToroku, its same-reading list frmSameWord,
+// and the learned words frmOboeta.
 #pragma once
 
-#include <QSize>
-#include <QString>
-#include <functional>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "registration/entry.h"
-#include "shell/form_names.h"
+#include "registration/learned_screen.h"
+#include "registration/same_word_screen.h"
+#include "registration/toroku_screen.h"
 #include "shell/screen.h"
-#include "store/store.h"
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 namespace wadorimina::registration {
-
-using shell::kSameWordForm;
-using shell::kTorokuForm;
-
-// The size of the screen the same-reading list stands to the right of: the
-// shiritori screen when it is loaded, which another subsystem owns. nullopt
-// (or no function): the registration screen, which is as wide.
-using MainScreenSize = std::function<std::optional<QSize>()>;
-
-class SameWordScreen : public shell::Screen {
-  Q_OBJECT
-
- public:
-  SameWordScreen(shell::AppContext& app, MainScreenSize main_size);
-
-  void SetRows(const std::vector<store::WordRow>& rows);
-
- protected:
-  void OnLoad() override;
-
- private:
-  QLabel* lblTitle = nullptr;
-  QLabel* lblYomiCaption = nullptr;
-  QLabel* lblKotobaCaption = nullptr;
-  QTableWidget* grdSameWord = nullptr;
-  MainScreenSize main_size_;
-};
-
-class TorokuScreen : public shell::Screen {
-  Q_OBJECT
-
- public:
-  explicit TorokuScreen(shell::AppContext& app);
-
-  // Drops the entry in progress and decides this stored pair, as if it had
-  // been typed, with the focus on its part of speech.
-  void OpenWord(const std::string& reading, const std::string& word);
-
- protected:
-  void OnLoad() override;
-  void OnUnload() override;
-
- private:
-  void SetEntryLocked(bool locked);
-  void ClearEntry();
-  void LookUpEntry();
-  void ShowSameReadingWords(const QString& word, const QString& reading);
-  // Back to the entry state with the focus in the reading box.
-  void ReopenEntry();
-  void cmdOK_Click();
-  void cmdNG_Click();
-  void cmdDEL_Click();
-  void cmdClear_Click();
-  void cmdSave_Click();
-  void cmdRead_Click() { ImportWordList(true); }
-  void cmdAdd_Click() { ImportWordList(false); }
-  void cmdEnd_Click();
-  void cmdOboeta_Click();
-  void ImportWordList(bool clear_first);
-  void ReturnToMenu();
-  void BindLists();
-
-  QLabel* lblTitle = nullptr;
-  QLabel* lblGuide = nullptr;
-  QLabel* lblYomi = nullptr;
-  QLineEdit* txtYomi = nullptr;
-  QLabel* lblKotoba = nullptr;
-  QLineEdit* txtKotoba = nullptr;
-  QLabel* lblMojisuCaption = nullptr;
-  QLabel* lblMojisu = nullptr;
-  QLabel* lblOtosuCaption = nullptr;
-  QLabel* lblOtosu = nullptr;
-  QLabel* lblOnsu = nullptr;  // the sounds of the reading, while it is typed
-  QLabel* lblHinshi = nullptr;
-  QComboBox* cmbHin = nullptr;
-  QLabel* lblShubetsu = nullptr;
-  QLabel* lblKigo = nullptr;
-  QComboBox* cmbKigo = nullptr;
-  QPushButton* cmdOK = nullptr;
-  QPushButton* cmdNG = nullptr;
-  QPushButton* cmdDEL = nullptr;
-  QLineEdit* txtKakushi = nullptr;
-  QLabel* lblYourName = nullptr;
-  QLabel* lblSave = nullptr;
-  QPushButton* cmdSave = nullptr;
-  QLabel* lblRead = nullptr;
-  QPushButton* cmdRead = nullptr;
-  QLabel* lblClear = nullptr;
-  QPushButton* cmdClear = nullptr;
-  QLabel* lblAdd = nullptr;
-  QPushButton* cmdAdd = nullptr;
-  QPushButton* cmdOboeta = nullptr;
-  QPushButton* cmdEnd = nullptr;
-};
 
 // Registers frmToroku, frmSameWord and frmOboeta.
 void RegisterScreens(shell::ScreenRuntime& screens,
