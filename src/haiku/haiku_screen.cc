@@ -1,0 +1,202 @@
+#include "haiku/haiku_screen.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "haiku/card_picture.h"
+#include "shell/kit.h"
+#include "shell/store_failures.h"
+
+namespace wadorimina::haiku {
+
+using shell::Indexed;
+using shell::NewButton;
+using shell::NewLabel;
+using shell::Q;
+
+const char* const kEndQuestion =
+    "え、もう終わり(;_;)\r本当に終わるなら「はい」\r"
+    "「いいえ」で、またはじめるよ(^^)";
+namespace {
+
+// Width of the columns in half-width cells: the longest message on the
+// left, a long reading with its indent on the right.
+constexpr int kWordCells = 44;
+constexpr int kTalkCells = 30;
+constexpr double kColumnPoints = 11.0;
+constexpr int kButtonWidth = 96;
+
+QFont ColumnFont() {
+  QFont font(QString::fromUtf8(kColumnFontFamily));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPointSizeF(kColumnPoints);
+  return font;
+}
+
+}  // namespace
+
+
+HaikuScreen::HaikuScreen(shell::AppContext& app)
+    : Screen(app, kHaikuForm, Q("ワドリミナ　（はいく）")),
+      composer_(app, *this) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(18, 14, 18, 14);
+  layout->setSpacing(10);
+
+  lblTitle = shell::NewTitle(this, Q("俳句（川柳）"));
+  layout->addWidget(lblTitle);
+
+  // The poem sits on a sheet of paper.
+  QFrame* sheet = shell::NewSheet(this, "fraSheet");
+  auto* rows = new QGridLayout(sheet);
+  rows->setContentsMargins(16, 10, 16, 10);
+  rows->setHorizontalSpacing(18);
+  rows->setVerticalSpacing(2);
+  const QFont font = ColumnFont();
+  const QFontMetrics metrics(font);
+  const int cell = metrics.horizontalAdvance(QLatin1Char(' '));
+  for (int i = 0; i < kRowCount; ++i) {
+    lblMyWord[i] = NewLabel(sheet, Indexed("lblMyWord", i), {});
+    lblMyTalk[i] = NewLabel(sheet, Indexed("lblMyTalk", i), {});
+    for (QLabel* label : {lblMyWord[i], lblMyTalk[i]}) {
+      label->setFont(font);
+      label->setFixedHeight(metrics.height() + 6);
+    }
+    lblMyWord[i]->setFixedWidth(cell * kWordCells);
+    lblMyTalk[i]->setFixedWidth(cell * kTalkCells);
+    shell::SetInk(lblMyTalk[i], shell::kQuietInk);
+    rows->addWidget(lblMyWord[i], i, 0);
+    rows->addWidget(lblMyTalk[i], i, 1);
+  }
+  layout->addWidget(sheet);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(12);
+  cmdRule = NewButton(this, "cmdRule", Q("ルール"), kButtonWidth);
+  cmdStart = NewButton(this, "cmdStart", Q("はいく"), kButtonWidth);
+  cmdNote = NewButton(this, "cmdNote", Q("ノート"), kButtonWidth);
+  cmdCard = NewButton(this, "cmdCard", Q("カード"), kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("やめる"), kButtonWidth);
+  cmdCard->setEnabled(false);  // until a poem is composed
+  buttons->addWidget(cmdRule);
+  buttons->addStretch(1);
+  buttons->addWidget(cmdStart);
+  buttons->addWidget(cmdNote);
+  buttons->addWidget(cmdCard);
+  buttons->addStretch(1);
+  buttons->addWidget(cmdEnd);
+  layout->addLayout(buttons);
+
+  // A child's first key press should compose, not open the rules.
+  cmdStart->setFocus();
+  connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
+  connect(cmdRule, &QPushButton::clicked, this, [this] { cmdRule_Click(); });
+  connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+  connect(cmdNote, &QPushButton::clicked, this, [this] { cmdNote_Click(); });
+  connect(cmdCard, &QPushButton::clicked, this, [this] { cmdCard_Click(); });
+  setTabOrder(cmdRule, cmdStart);
+  setTabOrder(cmdStart, cmdNote);
+  setTabOrder(cmdNote, cmdCard);
+  setTabOrder(cmdCard, cmdEnd);
+  SetLeaveButton(cmdEnd);
+
+  shell::ApplyScreenLook(this);
+  adjustSize();
+}
+
+void HaikuScreen::SetTitle(const std::string& title) {
+  lblTitle->setText(Q(title));
+}
+
+void HaikuScreen::SetRow(int row, const std::string& word,
+                         const std::string& talk) {
+  lblMyWord[row]->setText(Q(word));
+  lblMyTalk[row]->setText(Q(talk));
+}
+
+void HaikuScreen::FocusStart() { cmdStart->setFocus(); }
+
+void HaikuScreen::OnLoad() { CentreOnScreen(); }
+
+void HaikuScreen::OnActivate() {
+  if (app_.flags.HaikuReady) return;
+  app_.flags.HaikuReady = true;
+  told_notebook_failed_ = false;
+  composer_.StartHaikuScreen();
+  // A fresh start: the child's first key composes.
+  cmdStart->setFocus();
+}
+
+void HaikuScreen::OnUnload() {
+  // Closed with its window's control it greets afresh next time, as after
+  // the Yes of やめる.
+  app_.flags.HaikuReady = false;
+  ReturnToMenu();
+}
+
+void HaikuScreen::cmdStart_Click() { ComposeWithBusyPointer(); }
+
+void HaikuScreen::cmdRule_Click() { app_.screens->Show(shell::kHaikuRuleForm); }
+
+void HaikuScreen::cmdEnd_Click() {
+  const int answer =
+      app_.services->MsgBox(kEndQuestion, shell::kMbYesNo + shell::kMbQuestion);
+  if (answer == shell::kIdYes) {
+    app_.flags.HaikuReady = false;
+    ReturnToMenu();
+    hide();
+  } else {
+    ComposeWithBusyPointer();
+  }
+}
+
+void HaikuScreen::ComposeWithBusyPointer() {
+  shell::BusyPointer busy(*app_.services);
+  const bool composed =
+      shell::GuardStore(app_, "俳句の言葉を読めませんでした。",
+                        [this] { composer_.ComposeHaiku(); });
+  // A failed composition has no poem either, so カード goes off as well.
+  const auto& poem = composer_.KeptPoem();
+  cmdCard->setEnabled(poem.has_value());
+  if (!composed || !poem) return;
+  // The poem is already shown and on the clipboard: a notebook that cannot
+  // be written loses only its copy.
+  if (!AppendToNotebook(NotebookPath(app_.data.DataFilePath), *poem) &&
+      !told_notebook_failed_) {
+    told_notebook_failed_ = true;
+    composer_.ShowLine(kNotebookFailedLine);
+  }
+}
+
+void HaikuScreen::cmdNote_Click() { app_.screens->Show(shell::kHaikuNoteForm); }
+
+void HaikuScreen::cmdCard_Click() {
+  const auto& poem = composer_.KeptPoem();
+  if (!poem) return;
+  shell::FileDialogRequest request;
+  request.title = kCardDialogTitle;
+  request.initial_name = kCardFileName;
+  request.filters = {{"PNG画像 (*.png)", "*.png"}};
+  request.confirm_overwrite = true;
+  const std::optional<std::string> path =
+      app_.services->SaveFileDialog(request);
+  if (!path) return;
+  bool saved;
+  {
+    shell::BusyPointer busy(*app_.services);
+    saved = SaveCardPng(*poem, *path);
+  }
+  app_.services->MsgBox(
+      (saved ? kCardSaved : kCardNotSaved) + std::string("\r") + *path,
+      shell::kMbOk);
+}
+
+void HaikuScreen::ReturnToMenu() { ShowMenuAgain(); }
+
+}  // namespace wadorimina::haiku
