@@ -305,6 +305,9 @@ class Store {
   // Builds the index from a snapshot on a second connection, off the
   // caller's thread, so that opening a large file does not wait for it.
   void StartIndexBuild();
+  // Waits for a build under way and takes its index, with the writes made
+  // meanwhile.
+  void FinishIndexBuild();
   // Only a build shared among threads takes long enough to draw by kids.
   bool BuildingInParts() const;
   std::optional<Kid> DrawByKid(

@@ -408,7 +408,7 @@ void Store::StopIndexBuild() {
   build_.reset();
 }
 
-WordIndex& Store::Index() {
+void Store::FinishIndexBuild() {
   if (build_) {
     build_->thread.join();
     std::unique_ptr<IndexBuild> build = std::move(build_);
@@ -427,9 +427,21 @@ WordIndex& Store::Index() {
       }
     }
   }
+}
+
+WordIndex& Store::Index() {
+  FinishIndexBuild();
   // This connection's own writes keep the index up to date as they go.
+  if (index_ && DataVersion() == index_data_version_) return *index_;
+  // Outside a transaction this connection sees the file as committed, which
+  // the build's snapshots see too: its threads can make it afresh.
+  if (sqlite3_get_autocommit(db_->getHandle())) {
+    index_.reset();
+    StartIndexBuild();
+    FinishIndexBuild();
+    if (index_ && DataVersion() == index_data_version_) return *index_;
+  }
   const std::int64_t version = DataVersion();
-  if (index_ && version == index_data_version_) return *index_;
   const std::atomic<bool> never{false};
   index_ = ScanWordIndex(db_->getHandle(), never);
   if (!index_) {

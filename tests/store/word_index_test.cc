@@ -135,6 +135,11 @@ TEST(WordIndex, ABuildSharedAmongThreadsAgreesWithSql) {
   SaveWord(*s, "犬", "いぬ", std::nullopt, std::string("春"));
   s->DeleteWord("かaaa", "語5");
   ExpectAgrees(*s, "after writes during the build");
+  // Another program's change is built afresh the same way.
+  SQLite::Database other(f.path(), SQLite::OPEN_READWRITE);
+  other.exec("DELETE FROM Ｔ言葉 WHERE 読み = 'さaa'");
+  other.exec("UPDATE Ｔ言葉 SET 季語 = '冬' WHERE 読み = 'ねこ'");
+  ExpectAgrees(*s, "after another program's writes");
 }
 
 // The index alone against a plain list of words, through many adds and
