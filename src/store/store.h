@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -333,6 +334,9 @@ class Store {
   std::int64_t kids_per_build_part_ = kKidsPerBuildPart;
   Failure last_failure_;
   bool damaged_ = false;
+  // The checkpoint after a bulk write, on a connection of its own. Last, so
+  // that it is joined before anything else goes.
+  std::jthread checkpoint_;
 };
 
 // The one open data file of the run.

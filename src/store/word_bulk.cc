@@ -75,16 +75,32 @@ Text OwnText(const std::optional<std::string_view>& text) {
   return std::string(*text);
 }
 
-std::optional<int> CacheSize(sqlite3* db) {
+std::optional<int> IntPragma(sqlite3* db, const char* name) {
   sqlite3_stmt* q = nullptr;
-  std::optional<int> size;
-  if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &q, nullptr) ==
-          SQLITE_OK &&
+  std::optional<int> value;
+  if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &q,
+                         nullptr) == SQLITE_OK &&
       sqlite3_step(q) == SQLITE_ROW) {
-    size = sqlite3_column_int(q, 0);
+    value = sqlite3_column_int(q, 0);
   }
   sqlite3_finalize(q);
-  return size;
+  return value;
+}
+
+// Copies the WAL of a bulk write into the file, on a connection of its
+// own, so that the caller does not wait for its writes and flushes.
+// PASSIVE: it never waits for a lock, and what it leaves the next
+// checkpoint does.
+void CheckpointOnItsOwn(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) == SQLITE_OK &&
+      Exec(db, "PRAGMA synchronous = NORMAL") == SQLITE_OK) {
+    sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                              nullptr);
+  }
+  sqlite3_close(db);
 }
 
 }  // namespace
@@ -92,10 +108,17 @@ std::optional<int> CacheSize(sqlite3* db) {
 WordBulkWrite::WordBulkWrite(Store& store, bool clear_first)
     : store_(store), clear_first_(clear_first) {
   sqlite3* db = store_.db_->getHandle();
-  saved_cache_size_ = CacheSize(db);
+  // The WAL restarts from its beginning only once the last checkpoint is
+  // through.
+  if (store_.checkpoint_.joinable()) store_.checkpoint_.join();
+  saved_cache_size_ = IntPragma(db, "cache_size");
   if (saved_cache_size_) {
     Exec(db, "PRAGMA cache_size = -" + std::to_string(kBulkCacheKiB));
   }
+  // The commit would otherwise run the checkpoint itself; Commit leaves it
+  // to a thread.
+  saved_autocheckpoint_ = IntPragma(db, "wal_autocheckpoint");
+  if (saved_autocheckpoint_) Exec(db, "PRAGMA wal_autocheckpoint = 0");
   find_ = std::make_unique<Statement>(
       db,
       "SELECT kid, 品詞, 季語, 文字数, 発音数 FROM Ｔ言葉 "
@@ -296,7 +319,21 @@ bool WordBulkWrite::Commit() {
   open_ = false;
   saved_index_.reset();
   Finish();
+  CheckpointSoon();
   return true;
+}
+
+void WordBulkWrite::CheckpointSoon() {
+  sqlite3* db = store_.db_->getHandle();
+  const char* file = sqlite3_db_filename(db, "main");
+  if (!file || !*file) return;
+  try {
+    store_.checkpoint_ = std::jthread(CheckpointOnItsOwn, std::string(file));
+  } catch (const std::exception&) {
+    // No thread to be had: this one, then.
+    sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                              nullptr);
+  }
 }
 
 bool WordBulkWrite::Succeeded(int code) {
@@ -329,10 +366,15 @@ void WordBulkWrite::Finish() {
   update_.reset();
   kid_of_.reset();
   waiting_.clear();
+  sqlite3* db = store_.db_->getHandle();
   if (saved_cache_size_) {
-    Exec(store_.db_->getHandle(),
-         "PRAGMA cache_size = " + std::to_string(*saved_cache_size_));
+    Exec(db, "PRAGMA cache_size = " + std::to_string(*saved_cache_size_));
     saved_cache_size_.reset();
+  }
+  if (saved_autocheckpoint_) {
+    Exec(db, "PRAGMA wal_autocheckpoint = " +
+                 std::to_string(*saved_autocheckpoint_));
+    saved_autocheckpoint_.reset();
   }
 }
 

@@ -57,12 +57,13 @@ class WordBulkWrite {
   bool InsertOne(const Row& row);
   void Rollback();
   void Finish();
+  void CheckpointSoon();
 
   Store& store_;
   bool clear_first_;
   bool failed_ = false;
   bool open_ = false;  // the transaction is running
-  std::optional<int> saved_cache_size_;
+  std::optional<int> saved_cache_size_, saved_autocheckpoint_;
   std::unique_ptr<Statement> find_, insert_, insert_many_, update_, kid_of_;
   std::vector<Row> waiting_;  // new rows not yet inserted
   int failed_tag_ = 0;

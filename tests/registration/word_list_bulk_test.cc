@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
+#include <set>
 
 #include "registration/word_list.h"
 #include "store/word_bulk.h"
@@ -55,6 +58,7 @@ struct Pragmas {
   int cache_size;
   std::string journal_mode;
   int synchronous;
+  int wal_autocheckpoint;
   bool operator==(const Pragmas&) const = default;
 };
 
@@ -62,7 +66,20 @@ Pragmas PragmasOf(store::Store& store) {
   SQLite::Database& db = store.database();
   return {db.execAndGet("PRAGMA cache_size").getInt(),
           db.execAndGet("PRAGMA journal_mode").getString(),
-          db.execAndGet("PRAGMA synchronous").getInt()};
+          db.execAndGet("PRAGMA synchronous").getInt(),
+          db.execAndGet("PRAGMA wal_autocheckpoint").getInt()};
+}
+
+using Key = std::pair<std::string, std::string>;  // reading, writing
+using Values = std::pair<Text, Text>;             // 品詞, 季語
+
+// The word table as the pairs and values it holds.
+std::map<Key, Values> WordsOf(store::Store& store) {
+  std::map<Key, Values> words;
+  store.ForEachWord([&](const WordRow& row) {
+    words[{row.reading, row.word}] = {row.part_of_speech, row.season_word};
+  });
+  return words;
 }
 
 class WordListBulkTest : public ::testing::Test {
@@ -173,6 +190,125 @@ TEST_F(WordListBulkTest, ProgressCountsLinesThenWords) {
   EXPECT_EQ(steps[4].total, kLines + 1);
   EXPECT_GT(PragmasOf(db()).cache_size, -store::kBulkCacheKiB)
       << "the bulk cache is given back";
+}
+
+// Readings and writings of two characters only, up to ten of them: many
+// pairs alike in their first 24 bytes or more, readings that begin other
+// readings, a pair that comes again far down the file; values present and
+// absent in every mix. Whatever the order of storing, the table ends up
+// with what the file says.
+TEST_F(WordListBulkTest, ReadsOfPairsAlikeForManyBytesStoreWhatTheFileSays) {
+  std::mt19937 gen(7);
+  auto text_of = [&](const char* a, const char* b, int most) {
+    std::string text;
+    const int n = std::uniform_int_distribution<int>(1, most)(gen);
+    for (int i = 0; i < n; ++i) text += gen() % 2 ? a : b;
+    return text;
+  };
+  struct Line {
+    Key key;
+    Values values;
+  };
+  std::vector<Line> lines;
+  for (int i = 0; i < 3000; ++i) {
+    Line line{{text_of("あ", "い", 10), text_of("亜", "伊", 3)}, {}};
+    if (gen() % 3) line.values.first = gen() % 2 ? "名詞" : "動詞";
+    if (gen() % 3 == 0) line.values.second = gen() % 2 ? "春" : "秋";
+    lines.push_back(line);
+  }
+  auto file_of = [](const std::vector<Line>& lines) {
+    std::string text = "読み,言葉,品詞,季語\r\n";
+    for (const Line& l : lines) {
+      text += l.key.first + "," + l.key.second + "," +
+              l.values.first.value_or("") + "," +
+              l.values.second.value_or("") + "\r\n";
+    }
+    return Sjis(text);
+  };
+
+  // An add-read: the last line of a pair wins, and the words the file does
+  // not name stay.
+  std::map<Key, Values> expected = WordsOf(db());
+  for (const Line& l : lines) expected[l.key] = l.values;
+  ASSERT_EQ(Read(file_of(lines), false).status, ImportStatus::kDone);
+  EXPECT_TRUE(WordsOf(db()) == expected);
+  testing::ExpectIndexAgreesWithSql(db(), "add-read");
+
+  // A clear-read refuses the first line that repeats a pair before it...
+  std::set<Key> seen;
+  std::size_t repeat = 0;
+  while (repeat < lines.size() && seen.insert(lines[repeat].key).second) {
+    ++repeat;
+  }
+  ASSERT_LT(repeat, lines.size());
+  const ImportResult twice = Read(file_of(lines), true);
+  EXPECT_EQ(twice.status, ImportStatus::kDuplicate);
+  EXPECT_EQ(twice.line, static_cast<int>(repeat) + 2);
+  EXPECT_EQ(Key(twice.reading, twice.word), lines[repeat].key);
+  EXPECT_TRUE(WordsOf(db()) == expected);
+
+  // ...and with every pair once the table is the file's.
+  std::vector<Line> once;
+  expected.clear();
+  for (const Line& l : lines) {
+    if (expected.emplace(l.key, l.values).second) once.push_back(l);
+  }
+  ASSERT_EQ(Read(file_of(once), true).status, ImportStatus::kDone);
+  EXPECT_TRUE(WordsOf(db()) == expected);
+  testing::ExpectIndexAgreesWithSql(db(), "clear-read");
+}
+
+// The data file refuses the rows halfway: the disk is full, or another
+// program holds the file. Nothing changes, and the pragmas come back.
+TEST_F(WordListBulkTest, AFileThatRefusesTheWriteIsLeftAsItWas) {
+  db().database().setBusyTimeout(50);
+  const Pragmas pragmas = PragmasOf(db());
+  const std::string before = testing::TableDump(file.path());
+  const struct {
+    const char* name;
+    bool clear_first;
+    bool full_disk;
+    const char* reason;
+  } cases[] = {
+      {"add-read, other program", false, false, "ほかのプログラムが使っています"},
+      {"clear-read, other program", true, false, "ほかのプログラムが使っています"},
+      {"add-read, full disk", false, true, "ディスクがいっぱいです"},
+      {"clear-read, full disk", true, true, "ディスクがいっぱいです"},
+  };
+  for (const auto& c : cases) {
+    ImportResult result;
+    if (c.full_disk) {
+      testing::TempDataFile full;
+      full.AddWord("犬", "いぬ", "名詞");
+      const std::string full_before = testing::TableDump(full.path());
+      testing::FillTheDisk(full.store().database());
+      StringByteSource source(BigList());
+      result = ImportWordList(full.store(), source, c.clear_first);
+      EXPECT_TRUE(testing::TableDump(full.path()) == full_before) << c.name;
+    } else {
+      testing::WriteLock lock(file.path());
+      result = Read(BigList(), c.clear_first);
+    }
+    EXPECT_EQ(result.status, ImportStatus::kStoreFailed) << c.name;
+    EXPECT_NE(ImportMessage(result, "f").find(c.reason), std::string::npos)
+        << c.name << ": " << ImportMessage(result, "f");
+    EXPECT_TRUE(testing::TableDump(file.path()) == before) << c.name;
+    EXPECT_EQ(PragmasOf(db()), pragmas) << c.name;
+    testing::ExpectIndexAgreesWithSql(db(), c.name);
+  }
+}
+
+// A read leaves the copying of its pages into the file to later; it must
+// still happen, or every read would add its pages to the WAL anew.
+TEST_F(WordListBulkTest, TheWalDoesNotGrowReadAfterRead) {
+  const std::filesystem::path wal = file.path() + "-wal";
+  std::uintmax_t first = 0;
+  for (int read = 0; read < 3; ++read) {
+    ASSERT_EQ(Read(BigList(), true).status, ImportStatus::kDone) << read;
+    if (read == 0) first = std::filesystem::file_size(wal);
+  }
+  EXPECT_LT(std::filesystem::file_size(wal), first * 3 / 2);
+  EXPECT_EQ(db().CountWords(), kLines + 1);
 }
 
 TEST(ProgressText, SaysWhatIsDoneAndHowFar) {
