@@ -43,11 +43,16 @@ class PendingWords {
  public:
   struct Entry {
     int line;
-    std::size_t at;  // in text_: reading, word, part of speech, season word
+    // In text_: reading, word, part of speech, season word, each that the
+    // record has followed by a NUL (no stored text holds one). The reading,
+    // its NUL and the word are then the key as one string that orders as
+    // the pair does.
+    std::size_t at;
     std::array<std::uint16_t, 4> size;
     std::array<bool, 4> has;
   };
 
+  // The record has a reading and a word.
   void Add(int line, const ListRecord& record) {
     Entry e{line, text_.size(), {}, {}};
     const Text* values[] = {&record.reading, &record.word,
@@ -57,6 +62,7 @@ class PendingWords {
       if (!e.has[i]) continue;
       e.size[i] = static_cast<std::uint16_t>((*values[i])->size());
       text_.append(**values[i]);
+      text_.push_back('\0');
     }
     entries_.push_back(e);
   }
@@ -73,65 +79,89 @@ class PendingWords {
   }
 
   // By reading, then writing, as PrimaryKey orders them (bytes, like
-  // SQLite's BINARY collation); equal pairs in file order.
+  // SQLite's BINARY collation); equal pairs in file order. The entries and
+  // their texts are then laid out in that order, so that storing them reads
+  // memory front to back and not all over it.
   void SortByKey() {
-    // The first sixteen bytes of the reading decide most comparisons
-    // without a look into the texts, which at a million words would miss
-    // the cache every time.
+    // The first 24 bytes of the key decide nearly every comparison without
+    // a look into the texts, which at a million words would miss the cache
+    // every time.
     struct Keyed {
-      std::uint64_t high, low;
+      std::array<std::uint64_t, 3> prefix;
       std::size_t entry;
     };
     std::vector<Keyed> keyed(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      const std::string_view reading = Reading(entries_[i]);
-      auto bytes = [&](std::size_t from) {
-        std::uint64_t part = 0;
-        for (std::size_t k = from; k < from + 8; ++k) {
-          part = (part << 8) |
-                 (k < reading.size() ? static_cast<unsigned char>(reading[k])
-                                     : 0u);
+      const std::string_view key = Key(entries_[i]);
+      Keyed& k = keyed[i];
+      k.entry = i;
+      for (std::size_t part = 0; part < k.prefix.size(); ++part) {
+        std::uint64_t bytes = 0;
+        for (std::size_t b = part * 8; b < part * 8 + 8; ++b) {
+          bytes = (bytes << 8) |
+                  (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
         }
-        return part;
-      };
-      keyed[i] = {bytes(0), bytes(8), i};
+        k.prefix[part] = bytes;
+      }
     }
     std::sort(keyed.begin(), keyed.end(),
               [this](const Keyed& a, const Keyed& b) {
-                if (a.high != b.high) return a.high < b.high;
-                if (a.low != b.low) return a.low < b.low;
-                const Entry& x = entries_[a.entry];
-                const Entry& y = entries_[b.entry];
-                if (const int c = Reading(x).compare(Reading(y)); c != 0)
-                  return c < 0;
-                if (const int c = Word(x).compare(Word(y)); c != 0)
-                  return c < 0;
-                return x.line < y.line;
+                if (a.prefix != b.prefix) return a.prefix < b.prefix;
+                const int c = Key(entries_[a.entry]).compare(
+                    Key(entries_[b.entry]));
+                return c != 0 ? c < 0 : a.entry < b.entry;
               });
-    order_.resize(keyed.size());
-    for (std::size_t i = 0; i < keyed.size(); ++i) order_[i] = keyed[i].entry;
+
+    bool in_order = true;
+    for (std::size_t i = 0; in_order && i < keyed.size(); ++i) {
+      in_order = keyed[i].entry == i;
+    }
+    if (in_order) return;  // a file saved by this program, say
+
+    std::string text;
+    text.reserve(text_.size());
+    std::vector<Entry> entries;
+    entries.reserve(entries_.size());
+    // Each entry is somewhere else; asking for it a few entries ahead lets
+    // the fetches overlap.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+      if (i + 2 * kAhead < keyed.size()) {
+        __builtin_prefetch(&entries_[keyed[i + 2 * kAhead].entry]);
+      }
+      if (i + kAhead < keyed.size()) {
+        __builtin_prefetch(text_.data() + entries_[keyed[i + kAhead].entry].at);
+      }
+      Entry e = entries_[keyed[i].entry];
+      const std::size_t from = e.at;
+      e.at = text.size();
+      text.append(text_, from, Bytes(e));
+      entries.push_back(e);
+    }
+    text_ = std::move(text);
+    entries_ = std::move(entries);
   }
 
-  // The earliest line that repeats the pair of a line before it.
+  // After SortByKey: the earliest line that repeats the pair of a line
+  // before it.
   std::optional<Entry> FirstRepeat() const {
     std::optional<Entry> first;
-    for (std::size_t i = 1; i < order_.size(); ++i) {
-      const Entry& a = entries_[order_[i - 1]];
-      const Entry& b = entries_[order_[i]];
-      if (SameKey(a, b) && (!first || b.line < first->line)) first = b;
+    for (std::size_t i = 1; i < entries_.size(); ++i) {
+      const Entry& b = entries_[i];
+      if (SameKey(entries_[i - 1], b) && (!first || b.line < first->line)) {
+        first = b;
+      }
     }
     return first;
   }
 
-  // In key order, one entry per pair: the last in the file.
+  // After SortByKey, in key order, one entry per pair: the last in the file.
   std::vector<const Entry*> LastOfEachKey() const {
     std::vector<const Entry*> last;
-    last.reserve(order_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-      const Entry& e = entries_[order_[i]];
-      if (i + 1 < order_.size() && SameKey(e, entries_[order_[i + 1]])) {
-        continue;
-      }
+    last.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const Entry& e = entries_[i];
+      if (i + 1 < entries_.size() && SameKey(e, entries_[i + 1])) continue;
       last.push_back(&e);
     }
     return last;
@@ -140,20 +170,28 @@ class PendingWords {
  private:
   std::string_view Field(const Entry& e, int i) const {
     std::size_t at = e.at;
-    for (int k = 0; k < i; ++k) at += e.size[k];
+    for (int k = 0; k < i; ++k) at += e.has[k] ? e.size[k] + 1u : 0u;
     return std::string_view(text_).substr(at, e.size[i]);
   }
   std::optional<std::string_view> Optional(const Entry& e, int i) const {
     if (!e.has[i]) return std::nullopt;
     return Field(e, i);
   }
+  std::string_view Key(const Entry& e) const {
+    return std::string_view(text_).substr(e.at, e.size[0] + 1u + e.size[1]);
+  }
+  // The bytes of all of the entry's texts and their NULs.
+  static std::size_t Bytes(const Entry& e) {
+    std::size_t n = 0;
+    for (int k = 0; k < 4; ++k) n += e.has[k] ? e.size[k] + 1u : 0u;
+    return n;
+  }
   bool SameKey(const Entry& a, const Entry& b) const {
-    return Reading(a) == Reading(b) && Word(a) == Word(b);
+    return Key(a) == Key(b);
   }
 
   std::string text_;
   std::vector<Entry> entries_;
-  std::vector<std::size_t> order_;
 };
 
 }  // namespace
@@ -481,6 +519,7 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
     row.chars = Chars(row.reading);
     row.sounds = reading::CountSounds(row.reading);
     row.tag = w->line;
+    row.terminated = true;
     const store::WriteResult written = write.Put(row);
     if (written != store::WriteResult::kAdded &&
         written != store::WriteResult::kChanged) {

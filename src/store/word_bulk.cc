@@ -25,13 +25,17 @@ class WordBulkWrite::Statement {
   Statement& operator=(const Statement&) = delete;
 
   bool ok() const { return stmt_ != nullptr; }
-  void Bind(int i, std::string_view text) {
-    sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()),
+  void Bind(int i, std::string_view text, bool terminated = false) {
+    // A length of -1 marks the value as terminated, so length() can read it
+    // in place.
+    sqlite3_bind_text(stmt_, i, text.data(),
+                      terminated ? -1 : static_cast<int>(text.size()),
                       SQLITE_STATIC);
   }
-  void Bind(int i, const std::optional<std::string_view>& text) {
+  void Bind(int i, const std::optional<std::string_view>& text,
+            bool terminated = false) {
     if (text) {
-      Bind(i, *text);
+      Bind(i, *text, terminated);
     } else {
       sqlite3_bind_null(stmt_, i);
     }
@@ -231,10 +235,10 @@ WriteResult WordBulkWrite::Put(const Row& row) {
 
 // One row's values of InsertSql, after the first at parameters.
 void WordBulkWrite::BindRow(Statement& q, int at, const Row& row) {
-  q.Bind(at + 1, row.word);
-  q.Bind(at + 2, row.reading);
-  q.Bind(at + 3, row.part_of_speech);
-  q.Bind(at + 4, row.season_word);
+  q.Bind(at + 1, row.word, row.terminated);
+  q.Bind(at + 2, row.reading, row.terminated);
+  q.Bind(at + 3, row.part_of_speech, row.terminated);
+  q.Bind(at + 4, row.season_word, row.terminated);
   q.Bind(at + 5, std::int64_t{row.chars});
   q.Bind(at + 6, std::int64_t{row.sounds});
 }

@@ -30,6 +30,9 @@ class WordBulkWrite {
     int chars = 0;
     int sounds = 0;
     int tag = 0;  // the caller's name for the row (a line), for failed_tag()
+    // Every text holds no NUL and is followed by one, which spares SQLite a
+    // copy of each for the length checks of the table.
+    bool terminated = false;
   };
 
   // clear_first empties the word table first; failed() tells whether the
