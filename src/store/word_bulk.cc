@@ -3,7 +3,11 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "store/store_internal.h"
 #include "store/word_index.h"
@@ -54,6 +58,29 @@ class WordBulkWrite::Statement {
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The rows stored, with their kids, on their way to the draw index on a
+// thread of its own: the index then grows beside SQLite's work instead of
+// after each statement. Only a clear-read feeds it so, as nothing else
+// touches the index while it runs; a batch's views stay valid, as all of
+// Put's do, until the write ends.
+struct WordBulkWrite::Feed {
+  struct Batch {
+    Kid first;
+    std::vector<Row> rows;
+  };
+  // Handed over some thousands of rows at a time: waking the thread for
+  // each statement's rows would cost more than it saves.
+  static constexpr std::size_t kRowsPerHandover = 4096;
+  std::vector<Batch> outgoing;  // this thread's only
+  std::size_t outgoing_rows = 0;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::vector<Batch>> queue;
+  bool closed = false;
+  bool failed = false;  // the index could not take a row: build it afresh
+  std::thread thread;
 };
 
 namespace {
@@ -177,11 +204,83 @@ WordBulkWrite::WordBulkWrite(Store& store, bool clear_first)
     }
     store_.index_ = std::make_unique<WordIndex>();
     store_.index_data_version_ = store_.DataVersion();
+    StartFeed();
+  }
+}
+
+void WordBulkWrite::StartFeed() {
+  auto feed = std::make_unique<Feed>();
+  Feed* f = feed.get();
+  try {
+    feed->thread = std::thread([this, f] {
+      std::unique_lock lock(f->mutex);
+      for (;;) {
+        f->wake.wait(lock, [f] { return f->closed || !f->queue.empty(); });
+        if (f->queue.empty()) return;
+        std::vector<Feed::Batch> batches = std::move(f->queue.front());
+        f->queue.pop_front();
+        lock.unlock();
+        try {
+          for (const Feed::Batch& batch : batches) {
+            if (!f->failed) AddToIndex(batch.first, batch.rows);
+          }
+        } catch (...) {
+          f->failed = true;  // read after the join only
+        }
+        lock.lock();
+      }
+    });
+  } catch (const std::system_error&) {
+    return;  // no thread: the rows go into the index as they are stored
+  }
+  feed_ = std::move(feed);
+}
+
+void WordBulkWrite::HandOver() {
+  {
+    std::lock_guard lock(feed_->mutex);
+    feed_->queue.push_back(std::move(feed_->outgoing));
+  }
+  feed_->wake.notify_one();
+  feed_->outgoing.clear();
+  feed_->outgoing_rows = 0;
+}
+
+bool WordBulkWrite::StopFeed() {
+  if (!feed_) return true;
+  {
+    std::lock_guard lock(feed_->mutex);
+    feed_->queue.push_back(std::move(feed_->outgoing));
+    feed_->closed = true;
+  }
+  feed_->wake.notify_one();
+  feed_->thread.join();
+  const bool fed = !feed_->failed;
+  feed_.reset();
+  return fed;
+}
+
+void WordBulkWrite::IndexAddAll(Kid first, std::vector<Row> rows) {
+  if (!feed_) {
+    AddToIndex(first, rows);
+    return;
+  }
+  feed_->outgoing_rows += rows.size();
+  feed_->outgoing.push_back({first, std::move(rows)});
+  if (feed_->outgoing_rows >= Feed::kRowsPerHandover) HandOver();
+}
+
+void WordBulkWrite::AddToIndex(Kid first, const std::vector<Row>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    store_.IndexAdd(first + static_cast<Kid>(i), row.reading, row.chars,
+                    row.sounds, row.part_of_speech, row.season_word);
   }
 }
 
 WordBulkWrite::~WordBulkWrite() {
   if (open_) Rollback();
+  StopFeed();
   Finish();
 }
 
@@ -254,15 +353,13 @@ bool WordBulkWrite::InsertOne(const Row& row) {
     failed_tag_ = row.tag;
     return false;
   }
-  store_.IndexAdd(sqlite3_last_insert_rowid(store_.db_->getHandle()),
-                  row.reading, row.chars, row.sounds,
-                  row.part_of_speech, row.season_word);
+  IndexAddAll(sqlite3_last_insert_rowid(store_.db_->getHandle()), {row});
   return true;
 }
 
 bool WordBulkWrite::Flush() {
   if (waiting_.empty()) return true;
-  const std::vector<Row> rows = std::move(waiting_);
+  std::vector<Row> rows = std::move(waiting_);
   waiting_.clear();
   if (rows.size() < kRowsPerInsert) {
     for (const Row& row : rows) {
@@ -298,14 +395,11 @@ bool WordBulkWrite::Flush() {
       kid_of_->Step() == SQLITE_ROW && kid_of_->Int(0) == first;
   kid_of_->Reset();
   if (!numbered) {
+    StopFeed();
     store_.ForgetIndex();
     return true;
   }
-  for (int i = 0; i < kRowsPerInsert; ++i) {
-    const Row& row = rows[static_cast<std::size_t>(i)];
-    store_.IndexAdd(first + i, row.reading, row.chars, row.sounds,
-                    row.part_of_speech, row.season_word);
-  }
+  IndexAddAll(first, std::move(rows));
   return true;
 }
 
@@ -321,6 +415,7 @@ bool WordBulkWrite::Commit() {
     return false;
   }
   open_ = false;
+  if (!StopFeed()) store_.ForgetIndex();
   saved_index_.reset();
   Finish();
   CheckpointSoon();
@@ -348,6 +443,7 @@ bool WordBulkWrite::Succeeded(int code) {
 }
 
 void WordBulkWrite::Rollback() {
+  StopFeed();
   Exec(store_.db_->getHandle(), "ROLLBACK");
   open_ = false;
   if (saved_index_) {

@@ -1,8 +1,10 @@
 // Many words written in one transaction, for the word-list files. Rows that
 // come in key order (reading, then writing) make the table and PrimaryKey
-// grow at their ends. The page cache is raised while the write runs and put
-// back after it; the draw index follows the rows, and a write that is not
-// committed leaves the table and the index exactly as they were.
+// grow at their ends. The page cache is raised and the automatic checkpoint
+// turned off while the write runs, and both are put back after it; a
+// committed write is checkpointed on a thread of the store's. The draw
+// index follows the rows, and a write that is not committed leaves the
+// table and the index exactly as they were.
 #pragma once
 
 #include <memory>
@@ -61,6 +63,15 @@ class WordBulkWrite {
   void Rollback();
   void Finish();
   void CheckpointSoon();
+  struct Feed;
+  void StartFeed();
+  // Waits for the rows on their way; false when the index could not take
+  // one of them.
+  bool StopFeed();
+  void HandOver();
+  // Rows with kids first, first + 1, ...: to the feed, or at once.
+  void IndexAddAll(Kid first, std::vector<Row> rows);
+  void AddToIndex(Kid first, const std::vector<Row>& rows);
 
   Store& store_;
   bool clear_first_;
@@ -73,6 +84,7 @@ class WordBulkWrite {
   std::unique_ptr<WordIndex> saved_index_;
   std::int64_t saved_index_version_ = -1;
   std::optional<std::size_t> saved_ops_;
+  std::unique_ptr<Feed> feed_;
 };
 
 }  // namespace wadorimina::store
