@@ -65,6 +65,11 @@ class WordListReader {
   };
 
   explicit WordListReader(ByteSource& source) : source_(source) {}
+  // A reader of a part of a file after its header: the columns as the
+  // header set them, lines counted on from lines_before.
+  WordListReader(ByteSource& source, const ColumnMap& columns,
+                 int lines_before)
+      : source_(source), columns_(columns), line_number_(lines_before) {}
 
   // Reads one line: CR LF, a lone CR and a lone LF all end one. At the end
   // of the source it gives an empty line.
@@ -78,6 +83,9 @@ class WordListReader {
   int line_number() const { return line_number_; }  // last line read, from 1
   // The bytes of the last line read, as they stand in the file.
   const std::string& line_bytes() const { return line_bytes_; }
+  // Everything not yet read, to the source's end; false when the source
+  // failed before it.
+  bool TakeRest(std::string& rest);
 
  private:
   // Next byte, or -1 at the end; throws nothing, records a failure.

@@ -258,6 +258,140 @@ TEST_F(WordListBulkTest, ReadsOfPairsAlikeForManyBytesStoreWhatTheFileSays) {
   testing::ExpectIndexAgreesWithSql(db(), "clear-read");
 }
 
+// A file of some megabytes, read in parts at once: long lines, each record
+// followed by a comment line, line ends of all three kinds, and some records
+// without a word. Each part must begin where a record does, and a line's
+// number must not depend on the part it is in.
+class LargeList {
+ public:
+  static constexpr int kRecords = 11000;
+
+  LargeList() {
+    std::mt19937 gen(11);
+    const std::string kana = "あいうえおかきくけこさしすせそ";
+    for (int i = 0; i < kRecords; ++i) {
+      std::string reading;
+      for (int k = 0; k < 40; ++k) {
+        reading += kana.substr(3 * (gen() % 15), 3);
+      }
+      const std::string word = Repeat("長", 40) + std::to_string(i);
+      if (i % 97 == 0) {
+        lines_.push_back(Sjis(reading + ",,名詞,"));
+        ++skipped_;
+      } else {
+        const Text season = i % 5 ? Text() : Text("夏");
+        lines_.push_back(Sjis(reading + "," + word + ",名詞," +
+                              season.value_or("")));
+        words_[{reading, word}] = {Text("名詞"), season};
+        keys_.push_back({reading, word});
+      }
+      lines_.push_back(Sjis("!!" + Repeat("注", 60)));
+    }
+  }
+
+  // Line numbers in the file count the header as line 1.
+  int Lines() const { return static_cast<int>(lines_.size()) + 1; }
+  int LineOfRecord(int i) const { return 2 * i + 2; }
+  const std::vector<std::string>& lines() const { return lines_; }
+  const std::map<Key, Values>& words() const { return words_; }
+  const std::vector<Key>& keys() const { return keys_; }
+  int skipped() const { return skipped_; }
+
+  // The file, with lines changed (by line number) to the given bytes.
+  std::string Bytes(const std::map<int, std::string>& changed = {}) const {
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    std::string bytes = Sjis("読み,言葉,品詞,季語") + "\r\n";
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      const int line = static_cast<int>(i) + 2;
+      const auto it = changed.find(line);
+      bytes += it == changed.end() ? lines_[i] : it->second;
+      bytes += ends[i % 3];
+    }
+    return bytes;
+  }
+
+ private:
+  static std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  }
+
+  std::vector<std::string> lines_;
+  std::map<Key, Values> words_;
+  std::vector<Key> keys_;
+  int skipped_ = 0;
+};
+
+TEST_F(WordListBulkTest, AFileReadInPartsReadsAsOneAndNamesTheFirstFault) {
+  const LargeList list;
+  ASSERT_GT(list.Bytes().size(), 3u << 20) << "enough for parts";
+  const int early = list.LineOfRecord(LargeList::kRecords / 10 + 1);
+  const int middle = list.LineOfRecord(LargeList::kRecords / 2 + 1);
+  const int late = list.LineOfRecord(LargeList::kRecords * 9 / 10 + 1);
+  auto record_at = [&](int line) { return list.lines()[line - 2]; };
+  const std::string bad_bytes = "\x82\xFF,x";
+  const std::string too_long =
+      Sjis("か," + std::string(51, 'x') + ",名詞,");
+  const struct {
+    const char* name;
+    std::map<int, std::string> changed;
+    bool clear_first;
+    ImportStatus status;
+    int line;
+  } cases[] = {
+      {"bytes that are not CP932, late", {{late, bad_bytes}}, false,
+       ImportStatus::kBadCharacters, late},
+      {"a word too long before them", {{late, bad_bytes}, {middle, too_long}},
+       false, ImportStatus::kTooLong, middle},
+      {"a pair again far down, in a clear-read",
+       {{late, record_at(early)}}, true, ImportStatus::kDuplicate, late},
+      {"a comment line before it changes no number",
+       {{late, bad_bytes}, {early, Sjis("!!")}}, false,
+       ImportStatus::kBadCharacters, late},
+  };
+  const std::string before = testing::TableDump(file.path());
+  for (const auto& c : cases) {
+    const ImportResult result = Read(list.Bytes(c.changed), c.clear_first);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(result.line, c.line) << c.name;
+    EXPECT_TRUE(testing::TableDump(file.path()) == before) << c.name;
+  }
+
+  // A file that breaks in its last line.
+  const std::string bytes = list.Bytes();
+  StringByteSource breaking(bytes, bytes.size() - 5);
+  const ImportResult broken = ImportWordList(db(), breaking, true);
+  EXPECT_EQ(broken.status, ImportStatus::kReadFailed);
+  EXPECT_EQ(broken.line, list.Lines());
+
+  const ImportResult read = Read(bytes, true);
+  ASSERT_EQ(read.status, ImportStatus::kDone);
+  // As the check, which reads line by line: the empty record after the
+  // last comment line too.
+  StringByteSource again(bytes);
+  EXPECT_EQ(read.skipped, CheckWordList(again, true, "f").skipped);
+  EXPECT_EQ(read.skipped, list.skipped() + 1);
+  EXPECT_EQ(read.stored, static_cast<int>(list.words().size()));
+  EXPECT_TRUE(WordsOf(db()) == list.words());
+  testing::ExpectIndexAgreesWithSql(db(), "read in parts");
+}
+
+TEST_F(WordListBulkTest, AFileReadInPartsCanBeStoppedWhileReading) {
+  const LargeList list;
+  const std::string before = testing::TableDump(file.path());
+  std::vector<ProgressStep> steps;
+  const ImportResult result =
+      Read(list.Bytes(), true, [&](const ProgressStep& step) {
+        steps.push_back(step);
+        return false;
+      });
+  EXPECT_EQ(result.status, ImportStatus::kStopped);
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].stage, ProgressStep::Stage::kReading);
+  EXPECT_TRUE(testing::TableDump(file.path()) == before);
+}
+
 // The data file refuses the rows halfway: the disk is full, or another
 // program holds the file. Nothing changes, and the pragmas come back.
 TEST_F(WordListBulkTest, AFileThatRefusesTheWriteIsLeftAsItWas) {
