@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "store/store_internal.h"
 #include "store/word_index.h"
@@ -60,15 +61,18 @@ class WordBulkWrite::Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// The rows stored, with their kids, on their way to the draw index on a
-// thread of its own: the index then grows beside SQLite's work instead of
-// after each statement. Only a clear-read feeds it so, as nothing else
-// touches the index while it runs; a batch's views stay valid, as all of
-// Put's do, until the write ends.
+// The rows stored, with their kids, on their way to the draw index (or to
+// the queue of its build) on a thread of its own: the index then follows
+// beside SQLite's work instead of after each statement. Nothing else
+// touches the index while the write runs; a batch's views stay valid, as
+// all of Put's do, until the write ends.
 struct WordBulkWrite::Feed {
+  // New rows with kids first, first + 1, ...; or, with old, the one row
+  // that changes the stored old.
   struct Batch {
     Kid first;
     std::vector<Row> rows;
+    std::optional<WordRow> old;
   };
   // Handed over some thousands of rows at a time: waking the thread for
   // each statement's rows would cost more than it saves.
@@ -104,6 +108,17 @@ int Exec(sqlite3* db, const std::string& sql) {
 Text OwnText(const std::optional<std::string_view>& text) {
   if (!text) return std::nullopt;
   return std::string(*text);
+}
+
+// 品詞 and 季語 of a stored row that row changes: a column the file does
+// not have keeps the stored value.
+std::pair<std::optional<std::string_view>, std::optional<std::string_view>>
+ValuesAfter(const WordBulkWrite::Row& row, const WordRow& old) {
+  std::optional<std::string_view> part_of_speech = row.part_of_speech;
+  std::optional<std::string_view> season_word = row.season_word;
+  if (row.keep_part_of_speech) part_of_speech = old.part_of_speech;
+  if (row.keep_season_word) season_word = old.season_word;
+  return {part_of_speech, season_word};
 }
 
 std::optional<int> IntPragma(sqlite3* db, const char* name) {
@@ -204,8 +219,8 @@ WordBulkWrite::WordBulkWrite(Store& store, bool clear_first)
     }
     store_.index_ = std::make_unique<WordIndex>();
     store_.index_data_version_ = store_.DataVersion();
-    StartFeed();
   }
+  if (store_.index_ || saved_ops_) StartFeed();
 }
 
 void WordBulkWrite::StartFeed() {
@@ -222,7 +237,12 @@ void WordBulkWrite::StartFeed() {
         lock.unlock();
         try {
           for (const Feed::Batch& batch : batches) {
-            if (!f->failed) AddToIndex(batch.first, batch.rows);
+            if (f->failed) break;
+            if (batch.old) {
+              ChangeInIndex(*batch.old, batch.rows.front());
+            } else {
+              AddToIndex(batch.first, batch.rows);
+            }
           }
         } catch (...) {
           f->failed = true;  // read after the join only
@@ -266,8 +286,25 @@ void WordBulkWrite::IndexAddAll(Kid first, std::vector<Row> rows) {
     return;
   }
   feed_->outgoing_rows += rows.size();
-  feed_->outgoing.push_back({first, std::move(rows)});
+  feed_->outgoing.push_back({first, std::move(rows), std::nullopt});
   if (feed_->outgoing_rows >= Feed::kRowsPerHandover) HandOver();
+}
+
+void WordBulkWrite::IndexChange(WordRow old, const Row& row) {
+  if (!feed_) {
+    ChangeInIndex(old, row);
+    return;
+  }
+  ++feed_->outgoing_rows;
+  feed_->outgoing.push_back({old.kid, {row}, std::move(old)});
+  if (feed_->outgoing_rows >= Feed::kRowsPerHandover) HandOver();
+}
+
+void WordBulkWrite::ChangeInIndex(const WordRow& old, const Row& row) {
+  const auto [part_of_speech, season_word] = ValuesAfter(row, old);
+  store_.IndexRemove(old);
+  store_.IndexAdd(old.kid, row.reading, row.chars, row.sounds, part_of_speech,
+                  season_word);
 }
 
 void WordBulkWrite::AddToIndex(Kid first, const std::vector<Row>& rows) {
@@ -311,10 +348,7 @@ WriteResult WordBulkWrite::Put(const Row& row) {
     if (waiting_.size() < kRowsPerInsert) return WriteResult::kAdded;
     return Flush() ? WriteResult::kAdded : WriteResult::kFailed;
   }
-  std::optional<std::string_view> part_of_speech = row.part_of_speech;
-  std::optional<std::string_view> season_word = row.season_word;
-  if (row.keep_part_of_speech) part_of_speech = old->part_of_speech;
-  if (row.keep_season_word) season_word = old->season_word;
+  const auto [part_of_speech, season_word] = ValuesAfter(row, *old);
   update_->Bind(1, part_of_speech);
   update_->Bind(2, season_word);
   update_->Bind(3, std::int64_t{row.chars});
@@ -326,9 +360,7 @@ WriteResult WordBulkWrite::Put(const Row& row) {
     failed_tag_ = row.tag;
     return WriteResult::kFailed;
   }
-  store_.IndexRemove(*old);
-  store_.IndexAdd(old->kid, row.reading, row.chars, row.sounds,
-                  part_of_speech, season_word);
+  IndexChange(std::move(*old), row);
   return WriteResult::kChanged;
 }
 

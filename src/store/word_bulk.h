@@ -72,6 +72,9 @@ class WordBulkWrite {
   // Rows with kids first, first + 1, ...: to the feed, or at once.
   void IndexAddAll(Kid first, std::vector<Row> rows);
   void AddToIndex(Kid first, const std::vector<Row>& rows);
+  // The stored old becomes row: to the feed, or at once.
+  void IndexChange(WordRow old, const Row& row);
+  void ChangeInIndex(const WordRow& old, const Row& row);
 
   Store& store_;
   bool clear_first_;
