@@ -323,31 +323,35 @@ WordBulkWrite::~WordBulkWrite() {
 
 WriteResult WordBulkWrite::Put(const Row& row) {
   if (!open_) return WriteResult::kFailed;
+  // Each pair comes once, so a statement of many rows fails only on one
+  // that is stored already, and Flush then takes its rows one at a time:
+  // a file of new words is stored without a look-up per word.
+  waiting_.push_back(row);
+  if (waiting_.size() < kRowsPerInsert) return WriteResult::kAdded;
+  return Flush() ? WriteResult::kAdded : WriteResult::kFailed;
+}
+
+bool WordBulkWrite::PutOne(const Row& row) {
+  if (clear_first_) return InsertOne(row);
+  find_->Bind(1, row.reading);
+  find_->Bind(2, row.word);
+  const int found = find_->Step();
   std::optional<WordRow> old;
-  if (!clear_first_) {
-    find_->Bind(1, row.reading);
-    find_->Bind(2, row.word);
-    const int found = find_->Step();
-    if (found == SQLITE_ROW) {
-      old = WordRow{find_->Int(0),
-                    std::string(row.word),
-                    std::string(row.reading),
-                    OwnText(find_->Text(1)),
-                    OwnText(find_->Text(2)),
-                    static_cast<int>(find_->Int(3)),
-                    static_cast<int>(find_->Int(4))};
-    }
-    find_->Reset();
-    if (found != SQLITE_ROW && !Succeeded(found)) {
-      failed_tag_ = row.tag;
-      return WriteResult::kFailed;
-    }
+  if (found == SQLITE_ROW) {
+    old = WordRow{find_->Int(0),
+                  std::string(row.word),
+                  std::string(row.reading),
+                  OwnText(find_->Text(1)),
+                  OwnText(find_->Text(2)),
+                  static_cast<int>(find_->Int(3)),
+                  static_cast<int>(find_->Int(4))};
   }
-  if (!old) {
-    waiting_.push_back(row);
-    if (waiting_.size() < kRowsPerInsert) return WriteResult::kAdded;
-    return Flush() ? WriteResult::kAdded : WriteResult::kFailed;
+  find_->Reset();
+  if (found != SQLITE_ROW && !Succeeded(found)) {
+    failed_tag_ = row.tag;
+    return false;
   }
+  if (!old) return InsertOne(row);
   const auto [part_of_speech, season_word] = ValuesAfter(row, *old);
   update_->Bind(1, part_of_speech);
   update_->Bind(2, season_word);
@@ -358,10 +362,10 @@ WriteResult WordBulkWrite::Put(const Row& row) {
   update_->Reset();
   if (!Succeeded(done)) {
     failed_tag_ = row.tag;
-    return WriteResult::kFailed;
+    return false;
   }
   IndexChange(std::move(*old), row);
-  return WriteResult::kChanged;
+  return true;
 }
 
 // One row's values of InsertSql, after the first at parameters.
@@ -395,7 +399,7 @@ bool WordBulkWrite::Flush() {
   waiting_.clear();
   if (rows.size() < kRowsPerInsert) {
     for (const Row& row : rows) {
-      if (!InsertOne(row)) return false;
+      if (!PutOne(row)) return false;
     }
     return true;
   }
@@ -411,9 +415,10 @@ bool WordBulkWrite::Flush() {
     return Succeeded(done);
   }
   if (done != SQLITE_DONE) {
-    // The statement left nothing behind; one at a time names the row.
+    // The statement left nothing behind. One at a time changes the rows
+    // stored already, or names the row refused.
     for (const Row& row : rows) {
-      if (!InsertOne(row)) return false;
+      if (!PutOne(row)) return false;
     }
     return true;
   }

@@ -46,9 +46,10 @@ class WordBulkWrite {
 
   bool failed() const { return failed_; }
   // The caller has checked the values (the widths and CheckWordText), as
-  // PutWord would, and gives each pair once. New rows are inserted many to
-  // a statement, so the views must stay valid until Commit. kAdded,
-  // kChanged or kFailed; a failure may belong to an earlier row, and
+  // PutWord would, and gives each pair once. Rows are stored many to a
+  // statement, so the views must stay valid until Commit. kAdded once the
+  // row is taken (a stored pair is changed when its statement's turn
+  // comes), or kFailed; a failure may belong to an earlier row, and
   // failed_tag() names it.
   WriteResult Put(const Row& row);
   bool Commit();
@@ -60,6 +61,9 @@ class WordBulkWrite {
   bool Flush();
   static void BindRow(Statement& q, int at, const Row& row);
   bool InsertOne(const Row& row);
+  // Changes the stored pair, or inserts it; false (failed_tag_ set) when
+  // the file refuses it.
+  bool PutOne(const Row& row);
   void Rollback();
   void Finish();
   void CheckpointSoon();

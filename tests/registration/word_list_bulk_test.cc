@@ -256,6 +256,18 @@ TEST_F(WordListBulkTest, ReadsOfPairsAlikeForManyBytesStoreWhatTheFileSays) {
   ASSERT_EQ(Read(file_of(once), true).status, ImportStatus::kDone);
   EXPECT_TRUE(WordsOf(db()) == expected);
   testing::ExpectIndexAgreesWithSql(db(), "clear-read");
+
+  // An add-read that changes stored pairs and adds new ones side by side,
+  // so that most statements of many rows meet a stored one.
+  std::vector<Line> mixed;
+  for (const Line& l : once) {
+    mixed.push_back({l.key, {Text("独立語"), l.values.second}});
+    mixed.push_back({{l.key.first + "う", l.key.second}, l.values});
+  }
+  for (const Line& l : mixed) expected[l.key] = l.values;
+  ASSERT_EQ(Read(file_of(mixed), false).status, ImportStatus::kDone);
+  EXPECT_TRUE(WordsOf(db()) == expected);
+  testing::ExpectIndexAgreesWithSql(db(), "add-read changing and adding");
 }
 
 // A file of some megabytes, read in parts at once: long lines, each record
