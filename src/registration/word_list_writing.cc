@@ -6,6 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -41,26 +47,87 @@ bool HasUnwritableMark(std::optional<std::string_view> value) {
 
 }  // namespace
 
-ExportResult WriteWordList(store::Store& store, bool with_season_word,
-                           ByteSink& sink, const ProgressFn& progress) {
-  ExportResult result;
-  // Lines gather in UTF-8 and go to iconv and the sink a batch at a time:
-  // one call per line would cost more than the line. A batch that does not
-  // convert is taken again line by line to name its row.
-  constexpr std::size_t kBatchBytes = 256 * 1024;
-  std::string batch;
-  // Where each line ends in the batch. A line that does not convert names
+namespace {
+
+// Lines gather in UTF-8 and go to iconv and the sink a batch at a time: one
+// call per line would cost more than the line.
+constexpr std::size_t kBatchBytes = 256 * 1024;
+// Batches waiting for the converter at most, so that a slow disk does not
+// gather the whole file in memory.
+constexpr std::size_t kBatchesWaiting = 16;
+
+struct Batch {
+  std::string text;
+  // Where each line ends in the text. A line that does not convert names
   // its row by its first two fields, which hold no quote.
-  std::vector<std::size_t> lines;
-  auto flush = [&] {
-    if (batch.empty()) return;
-    std::optional<std::string> bytes = store::Utf8ToCp932(batch);
+  std::vector<std::size_t> line_ends;
+};
+
+// Converts and writes the batches on a thread of its own while the rows are
+// read: SQLite's stepping and the conversion then take their time side by
+// side. The first batch that fails ends the work and says why; nothing
+// after it is written.
+class BatchWriter {
+ public:
+  explicit BatchWriter(ByteSink& sink)
+      : sink_(sink), thread_([this] { Run(); }) {}
+  ~BatchWriter() { Finish(); }
+  BatchWriter(const BatchWriter&) = delete;
+  BatchWriter& operator=(const BatchWriter&) = delete;
+
+  // False once a batch before it failed: the caller stops.
+  bool Put(Batch batch) {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return waiting_.size() < kBatchesWaiting || failed_; });
+    if (failed_) return false;
+    waiting_.push_back(std::move(batch));
+    work_.notify_one();
+    return true;
+  }
+  // Waits until every batch is written (or one failed); then failure()
+  // says which.
+  void Finish() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    work_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  // The failure's status, with the row that could not be converted.
+  const std::optional<ExportResult>& failure() const { return failure_; }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return closed_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      Batch batch = std::move(waiting_.front());
+      waiting_.pop_front();
+      room_.notify_one();
+      lock.unlock();
+      std::optional<ExportResult> failed = Write(batch);
+      lock.lock();
+      if (failed) {
+        failure_ = std::move(failed);
+        failed_ = true;
+        waiting_.clear();
+        room_.notify_all();
+        return;
+      }
+    }
+  }
+
+  std::optional<ExportResult> Write(const Batch& batch) {
+    const std::optional<std::string> bytes = store::Utf8ToCp932(batch.text);
+    ExportResult result;
     if (!bytes) {
       result.status = ExportStatus::kUnencodable;
       std::size_t begin = 0;
-      for (const std::size_t end : lines) {
+      for (const std::size_t end : batch.line_ends) {
         const std::string_view line =
-            std::string_view(batch).substr(begin, end - begin);
+            std::string_view(batch.text).substr(begin, end - begin);
         if (!store::Utf8ToCp932(line)) {
           const std::size_t q1 = line.find('"', 1);
           const std::size_t q2 = line.find('"', q1 + 1);
@@ -71,48 +138,83 @@ ExportResult WriteWordList(store::Store& store, bool with_season_word,
         }
         begin = end;
       }
-      throw Abort{};
+      return result;
     }
-    if (!sink.Write(*bytes)) {
+    if (!sink_.Write(*bytes)) {
       result.status = ExportStatus::kWriteFailed;
-      throw Abort{};
+      return result;
     }
-    batch.clear();
-    lines.clear();
+    return std::nullopt;
+  }
+
+  ByteSink& sink_;
+  std::mutex mutex_;
+  std::condition_variable work_, room_;
+  std::deque<Batch> waiting_;
+  bool closed_ = false;
+  bool failed_ = false;
+  std::optional<ExportResult> failure_;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
+}  // namespace
+
+ExportResult WriteWordList(store::Store& store, bool with_season_word,
+                           ByteSink& sink, const ProgressFn& progress) {
+  ExportResult result;
+  BatchWriter writer(sink);
+  Batch batch;
+  // The writer's failure comes first: its rows come before this one's.
+  auto stop = [&](ExportStatus status) {
+    writer.Finish();
+    if (writer.failure()) {
+      result.status = writer.failure()->status;
+      result.reading = writer.failure()->reading;
+      result.word = writer.failure()->word;
+    } else {
+      result.status = status;
+    }
+    throw Abort{};
+  };
+  auto hand_over = [&] {
+    if (batch.text.empty()) return;
+    if (!writer.Put(std::move(batch))) stop(ExportStatus::kDone);
+    batch = Batch{};
   };
   try {
     const std::int64_t total = progress ? store.CountWords() : 0;
     if (with_season_word) {
-      batch = FormatListRecord(true, kReadingName, kWordName, kPartOfSpeechName,
-                               kSeasonWordName);
-      lines.push_back(batch.size());
+      batch.text = FormatListRecord(true, kReadingName, kWordName,
+                                    kPartOfSpeechName, kSeasonWordName);
+      batch.line_ends.push_back(batch.text.size());
     }
     store.ForEachWordText([&](const store::Store::WordText& row) {
       // Read back, a quote or line break would move the fields silently.
       if (HasUnwritableMark(row.reading) || HasUnwritableMark(row.word) ||
           HasUnwritableMark(row.part_of_speech) ||
           (with_season_word && HasUnwritableMark(row.season_word))) {
-        flush();
-        result.status = ExportStatus::kUnwritableMark;
+        hand_over();
         result.reading = row.reading;
         result.word = row.word;
-        throw Abort{};
+        stop(ExportStatus::kUnwritableMark);
       }
-      AppendListRecord(batch, with_season_word, row.reading, row.word,
+      AppendListRecord(batch.text, with_season_word, row.reading, row.word,
                        row.part_of_speech, row.season_word);
-      lines.push_back(batch.size());
-      if (batch.size() >= kBatchBytes) flush();
+      batch.line_ends.push_back(batch.text.size());
+      if (batch.text.size() >= kBatchBytes) hand_over();
       ++result.written;
       if (progress && (result.written & kProgressEvery) == 0 &&
           !progress({ProgressStep::Stage::kWriting, result.written, total})) {
-        result.status = ExportStatus::kStopped;
-        throw Abort{};
+        stop(ExportStatus::kStopped);
       }
     });
-    flush();
+    hand_over();
+    writer.Finish();
+    if (writer.failure()) stop(ExportStatus::kDone);
   } catch (const Abort&) {
     return result;
   } catch (...) {
+    writer.Finish();
     result.status = ExportStatus::kStoreFailed;
     return result;
   }

@@ -559,5 +559,49 @@ TEST_F(WordListBulkTest, ASaveInBatchesNamesTheRowThatCannotBeWritten) {
   EXPECT_EQ(result.reading, "ね");
 }
 
+// The batches are converted beside the reading of later rows: whichever
+// fault comes first in key order is the one named, a row Shift_JIS cannot
+// carry or one holding a quote.
+TEST_F(WordListBulkTest, ASaveNamesTheFirstFaultInKeyOrder) {
+  ASSERT_EQ(Read(BigList(), false).status, ImportStatus::kDone);
+  const struct {
+    const char* name;
+    const char* early;  // the word of the first row (い), and of a late one
+    const char* late;   // (ねか), both past the store's own check
+    ExportStatus status;
+    const char* named;
+  } kCases[] = {
+      {"no code, then a quote", "語🐶", "語\"", ExportStatus::kUnencodable,
+       "語🐶"},
+      {"a quote, then no code", "語\"", "語🐶", ExportStatus::kUnwritableMark,
+       "語\""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SQLite::Statement change(
+        db().database(), "UPDATE Ｔ言葉 SET 言葉 = ?2 WHERE 言葉 = ?1");
+    change.bind(1, "語0");
+    change.bind(2, c.early);
+    change.exec();
+    change.reset();
+    change.bind(1, "語9997");
+    change.bind(2, c.late);
+    change.exec();
+    StringByteSink sink;
+    const ExportResult result = WriteWordList(db(), true, sink);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.word, c.named);
+    // Back for the next case.
+    change.reset();
+    change.bind(1, c.early);
+    change.bind(2, "語0");
+    change.exec();
+    change.reset();
+    change.bind(1, c.late);
+    change.bind(2, "語9997");
+    change.exec();
+  }
+}
+
 }  // namespace
 }  // namespace wadorimina::registration
