@@ -47,7 +47,7 @@ inline constexpr int kMaxRefusals = 10;
 // Words a strength weighs against each other, the first draw among them:
 // つよい needs more to find the rare tails, and each costs a row read.
 inline constexpr int kEasyCandidates = 12;
-inline constexpr int kStrongCandidates = 24;
+inline constexpr int kStrongCandidates = 20;
 
 // The numbers 0..n-1 in a random order, one draw per number taken, without
 // holding n of them (sparse Fisher-Yates).
