@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <QTimer>
+
 #include "shell/frm_menu.h"
 #include "shell/frm_start.h"
 #include "shell/screen.h"
@@ -77,6 +79,26 @@ bool FirstRunCheck(AppContext& app) {
   return true;
 }
 
+void WatchDamageCheck(AppContext& app, QObject* owner) {
+  auto* timer = new QTimer(owner);
+  store::Store* watched = app.data.DataFile.get();
+  QObject::connect(timer, &QTimer::timeout, timer, [&app, timer, watched] {
+    // Another data file opened meanwhile has checks of its own.
+    store::Store* db = app.data.DataFile.get();
+    if (db != watched || !db) {
+      timer->deleteLater();
+      return;
+    }
+    if (db->DamageCheckUnderWay()) return;
+    timer->deleteLater();
+    if (db->TakeDamageFound()) {
+      ReportStoreFailure(app, kDamageFound,
+                         store::Failure{store::FailureKind::kDamaged, 0});
+    }
+  });
+  timer->start(200);
+}
+
 int Main(AppContext& app, const std::string& folder,
          const FirstRunStep& first_run) {
   ScreenRuntime& screens = *app.screens;
@@ -129,6 +151,7 @@ int Main(AppContext& app, const std::string& folder,
 
   app.services->SetBusy(false);
   screens.Unload(kStartForm);
+  if (Screen* menu = screens.Find(kMenuForm)) WatchDamageCheck(app, menu);
   return 0;
 }
 

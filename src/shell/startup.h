@@ -5,10 +5,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/app_context.h"
 #include "shell/form_names.h"
 #include "store/store.h"
+
+class QObject;
 
 namespace wadorimina::shell {
 
@@ -50,5 +53,15 @@ std::optional<store::OpenError> InitProgram(AppContext& app,
 // True on the first run of the data file: then writes the marker and asks
 // the user to choose names.
 bool FirstRunCheck(AppContext& app);
+
+// A large data file's damage check ends while the program is in use: what
+// it finds is told as soon as it ends, not at the first write. Looks a few
+// times a second until the check of the file open now has ended; owner
+// ends the watch early.
+void WatchDamageCheck(AppContext& app, QObject* owner);
+
+inline constexpr std::string_view kDamageFound =
+    "データファイルを調べたら、こわれているところが見つかりました。\r"
+    "これからは何も書き込みません。";
 
 }  // namespace wadorimina::shell

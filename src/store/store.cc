@@ -395,6 +395,7 @@ void Store::StartDamageCheck() {
       c->damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
     }
     sqlite3_finalize(q);
+    c->done = true;
   });
   check_ = std::move(check);
 }
@@ -416,6 +417,18 @@ void Store::AwaitCheck() {
   if (damaged_) {
     throw SQLite::Exception("the data file is damaged", SQLITE_CORRUPT);
   }
+}
+
+bool Store::DamageCheckUnderWay() const { return check_ && !check_->done; }
+
+bool Store::TakeDamageFound() {
+  // A writer that met the check first took it, and said so itself.
+  if (!check_ || !check_->done) return false;
+  check_->thread.join();
+  const bool damaged = check_->damaged && !damaged_;
+  check_.reset();
+  if (damaged) MarkDamaged();
+  return damaged;
 }
 
 bool Store::Checked() {

@@ -184,6 +184,11 @@ class Store {
   // Waits for a damage check still under way; true when the file passed it
   // (or was checked at opening), false when it is damaged.
   bool Checked();
+  // Without waiting: true once, when the damage check has ended and found
+  // damage that no write has met yet, so that it can be told before
+  // anything writes.
+  bool TakeDamageFound();
+  bool DamageCheckUnderWay() const;
 
   // --- Ｔ言葉 ---
   std::optional<WordRow> FindWord(std::string_view reading,

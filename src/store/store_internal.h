@@ -55,6 +55,7 @@ struct Store::DamageCheck {
   std::unique_ptr<SQLite::Database> reader;
   std::thread thread;
   bool damaged = false;  // written by the thread before it ends
+  std::atomic<bool> done{false};
 };
 
 // A statement prepared once per connection and reused: the hot paths run the

@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <thread>
 #include <fstream>
 #include <memory>
 
@@ -521,6 +524,43 @@ TEST_F(StartupTest, EveryScreenThatSavesSettingsSaysWhenItCannot) {
     EXPECT_FALSE(program->Visible(kMenuForm));
     EXPECT_TRUE(program->end_statuses.empty());
     EXPECT_EQ(testing::TableDump(file_.path()), before);
+  }
+}
+
+// A large file opens before its damage check ends: damage the check finds
+// is told once, as soon as it ends, without waiting for a write.
+TEST(DamageWatch, DamageFoundAfterOpeningIsToldOnce) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "sound");
+    TempDataFile file;
+    file.Close();
+    testing::AddManyWords(file.path(), 3000);
+    if (damaged) testing::OverwriteMiddlePage(file.path());
+    ScriptedServices services;
+    AppContext app;
+    app.services = &services;
+    app.data.DataFilePath = file.path();
+    app.data.DataFile = file.Reopen({.background_check_pages = 0});
+    QObject owner;
+    WatchDamageCheck(app, &owner);
+    // Until the check has ended and the watch has looked once more.
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (owner.findChild<QTimer*>() &&
+           std::chrono::steady_clock::now() < until) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(owner.findChild<QTimer*>()) << "the watch ends";
+    ASSERT_EQ(services.messages.size(), damaged ? 1u : 0u);
+    if (damaged) {
+      const std::string& text = services.messages[0].text;
+      EXPECT_EQ(text.rfind(std::string(kDamageFound) + "\r", 0), 0u) << text;
+      EXPECT_NE(text.find(file.path()), std::string::npos) << text;
+      EXPECT_NE(text.find("こわれています"), std::string::npos) << text;
+      EXPECT_TRUE(app.db().damaged());
+    }
   }
 }
 
