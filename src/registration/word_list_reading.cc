@@ -448,7 +448,8 @@ std::vector<std::string_view> CutIntoParts(std::string_view bytes,
     while (cut == std::string_view::npos) {
       const std::size_t lf = bytes.find('\n', from);
       if (lf == std::string_view::npos) break;
-      const std::size_t text_end = lf > 0 && bytes[lf - 1] == '\r' ? lf - 1 : lf;
+      const std::size_t text_end =
+          lf > 0 && bytes[lf - 1] == '\r' ? lf - 1 : lf;
       const std::size_t line =
           text_end == 0 ? 0 : bytes.find_last_of("\r\n", text_end - 1) + 1;
       if (bytes.substr(line, std::min<std::size_t>(2, text_end - line)) !=
@@ -559,13 +560,13 @@ bool ReadParts(const std::vector<std::string_view>& parts, bool whole,
   workers.reserve(parts.size());
   std::size_t started = 0;
   try {
-    for (; started < parts.size(); ++started) workers.emplace_back(run, started);
+    for (; started < parts.size(); ++started)
+      workers.emplace_back(run, started);
   } catch (const std::system_error&) {
     // No more threads to be had: this one reads the parts left.
     for (std::size_t k = started; k < parts.size(); ++k) run(k);
   }
-  if (progress &&
-      !progress({ProgressStep::Stage::kReading, first_line, 0})) {
+  if (progress && !progress({ProgressStep::Stage::kReading, first_line, 0})) {
     stop = true;
   }
   {
@@ -654,9 +655,8 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
   const bool whole = reader.TakeRest(rest);
   const std::size_t threads = std::clamp<std::size_t>(
       std::thread::hardware_concurrency(), 1, kMostParts);
-  const std::vector<std::string_view> parts =
-      CutIntoParts(rest, std::clamp<std::size_t>(rest.size() / kBytesPerPart,
-                                                 1, threads));
+  const std::vector<std::string_view> parts = CutIntoParts(
+      rest, std::clamp<std::size_t>(rest.size() / kBytesPerPart, 1, threads));
   std::vector<PartRead> reads(parts.size());
   if (!ReadParts(parts, whole, columns, reader.line_number(), progress,
                  reads)) {
@@ -678,7 +678,7 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
   int lines_before = 0;
   for (std::size_t k = 0; k < reads.size() && !failed; ++k) {
     PartRead& part = reads[k];
-    const int offset = k == 0 ? 0 : lines_before;
+    const int offset = lines_before;
     pending.Append(std::move(part.pending), offset);
     result.stored += part.result.stored;
     result.skipped += part.result.skipped;

@@ -8,12 +8,12 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <filesystem>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace wadorimina::registration {
@@ -69,16 +69,26 @@ struct Batch {
 // after it is written.
 class BatchWriter {
  public:
-  explicit BatchWriter(ByteSink& sink)
-      : sink_(sink), thread_([this] { Run(); }) {}
+  explicit BatchWriter(ByteSink& sink) : sink_(sink) {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: Put writes each batch itself.
+    }
+  }
   ~BatchWriter() { Finish(); }
   BatchWriter(const BatchWriter&) = delete;
   BatchWriter& operator=(const BatchWriter&) = delete;
 
   // False once a batch before it failed: the caller stops.
   bool Put(Batch batch) {
+    if (!thread_.joinable()) {
+      if (!failure_) failure_ = Write(batch);
+      return !failure_;
+    }
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return waiting_.size() < kBatchesWaiting || failed_; });
+    room_.wait(lock,
+               [&] { return waiting_.size() < kBatchesWaiting || failed_; });
     if (failed_) return false;
     waiting_.push_back(std::move(batch));
     work_.notify_one();
@@ -154,7 +164,7 @@ class BatchWriter {
   bool closed_ = false;
   bool failed_ = false;
   std::optional<ExportResult> failure_;
-  std::thread thread_;  // last: it starts once the rest is made
+  std::thread thread_;
 };
 
 }  // namespace

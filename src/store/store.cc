@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "store/schema.h"
@@ -303,8 +304,8 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
       }
     }
     std::unique_ptr<Store> store(new Store(path, std::move(db)));
-    store->kids_per_build_part_ = std::max<std::int64_t>(
-        1, options.kids_per_build_part);
+    store->kids_per_build_part_ =
+        std::max<std::int64_t>(1, options.kids_per_build_part);
     store->Configure();
     if (!check_now) store->StartDamageCheck();
     store->StartIndexBuild();
@@ -363,12 +364,9 @@ void Store::MarkDamaged() {
 }
 
 void Store::StartDamageCheck() {
-  auto check = std::make_unique<DamageCheck>();
-  try {
-    check->reader = std::make_unique<SQLite::Database>(
-        path_, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, kBusyTimeoutMs);
-  } catch (const SQLite::Exception&) {
-    // No second connection: check here, as a small file is.
+  // Without a second connection or a thread, the check runs here, as a
+  // small file's does.
+  auto check_here = [this] {
     try {
       if (db_->execAndGet("PRAGMA quick_check(1)").getString() != "ok") {
         MarkDamaged();
@@ -376,27 +374,38 @@ void Store::StartDamageCheck() {
     } catch (const SQLite::Exception& e) {
       Classify(e);
     }
-    return;
+  };
+  auto check = std::make_unique<DamageCheck>();
+  try {
+    check->reader = std::make_unique<SQLite::Database>(
+        path_, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, kBusyTimeoutMs);
+  } catch (const SQLite::Exception&) {
+    return check_here();
   }
   DamageCheck* c = check.get();
-  check->thread = std::thread([c] {
-    sqlite3* db = c->reader->getHandle();
-    sqlite3_stmt* q = nullptr;
-    int step = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &q, nullptr);
-    if (step == SQLITE_OK) step = sqlite3_step(q);
-    if (step == SQLITE_ROW) {
-      const auto* text =
-          reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-      c->damaged = !text || std::string_view(text) != "ok";
-    } else {
-      // A file too broken to check is damaged; anything else (stopped,
-      // the disk) shows again where it is read.
-      const int code = sqlite3_errcode(db) & 0xFF;
-      c->damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-    }
-    sqlite3_finalize(q);
-    c->done = true;
-  });
+  try {
+    check->thread = std::thread([c] {
+      sqlite3* db = c->reader->getHandle();
+      sqlite3_stmt* q = nullptr;
+      int step =
+          sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &q, nullptr);
+      if (step == SQLITE_OK) step = sqlite3_step(q);
+      if (step == SQLITE_ROW) {
+        const auto* text =
+            reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        c->damaged = !text || std::string_view(text) != "ok";
+      } else {
+        // A file too broken to check is damaged; anything else (stopped,
+        // the disk) shows again where it is read.
+        const int code = sqlite3_errcode(db) & 0xFF;
+        c->damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+      }
+      sqlite3_finalize(q);
+      c->done = true;
+    });
+  } catch (const std::system_error&) {
+    return check_here();
+  }
   check_ = std::move(check);
 }
 

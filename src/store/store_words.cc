@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -338,7 +339,8 @@ void Store::StartIndexBuild() {
     // between them would split them: then one reader does it all.
     const std::int64_t version = DataVersion();
     build->parts.push_back({SnapshotReader(path_), std::nullopt, nullptr});
-    const auto ranges = BuildRanges(*build->parts.front().reader, kids_per_build_part_);
+    const auto ranges =
+        BuildRanges(*build->parts.front().reader, kids_per_build_part_);
     build->parts.front().kids = ranges.front();
     for (std::size_t i = 1; i < ranges.size(); ++i) {
       build->parts.push_back({SnapshotReader(path_), ranges[i], nullptr});
@@ -352,37 +354,48 @@ void Store::StartIndexBuild() {
     return;  // the first draw builds it instead
   }
   IndexBuild* b = build.get();
-  build->thread = std::thread([b] {
-    auto scan = [b](IndexBuild::Part& part) {
-      try {
-        part.result =
-            ScanWordIndex(part.reader->getHandle(), b->stop, part.kids);
-      } catch (...) {
-        part.result.reset();
-      }
-    };
-    std::vector<std::thread> others;
-    for (std::size_t i = 1; i < b->parts.size(); ++i) {
-      others.emplace_back(scan, std::ref(b->parts[i]));
-    }
-    scan(b->parts.front());
-    for (std::thread& t : others) t.join();
-    if (b->parts.size() == 1) {
-      b->result = std::move(b->parts.front().result);
-    } else {
-      std::vector<std::unique_ptr<WordIndex>> parts;
-      for (IndexBuild::Part& part : b->parts) parts.push_back(std::move(part.result));
-      if (std::all_of(parts.begin(), parts.end(),
-                      [](const auto& p) { return p != nullptr; })) {
+  try {
+    build->thread = std::thread([b] {
+      auto scan = [b](IndexBuild::Part& part) {
         try {
-          b->result = WordIndex::Join(std::move(parts));
+          part.result =
+              ScanWordIndex(part.reader->getHandle(), b->stop, part.kids);
         } catch (...) {
-          b->result.reset();
+          part.result.reset();
+        }
+      };
+      std::vector<std::thread> others;
+      std::size_t i = 1;
+      try {
+        for (; i < b->parts.size(); ++i) {
+          others.emplace_back(scan, std::ref(b->parts[i]));
+        }
+      } catch (const std::system_error&) {
+        // No more threads to be had: this one reads the parts left.
+        for (; i < b->parts.size(); ++i) scan(b->parts[i]);
+      }
+      scan(b->parts.front());
+      for (std::thread& t : others) t.join();
+      if (b->parts.size() == 1) {
+        b->result = std::move(b->parts.front().result);
+      } else {
+        std::vector<std::unique_ptr<WordIndex>> parts;
+        for (IndexBuild::Part& part : b->parts)
+          parts.push_back(std::move(part.result));
+        if (std::all_of(parts.begin(), parts.end(),
+                        [](const auto& p) { return p != nullptr; })) {
+          try {
+            b->result = WordIndex::Join(std::move(parts));
+          } catch (...) {
+            b->result.reset();
+          }
         }
       }
-    }
-    b->done = true;
-  });
+      b->done = true;
+    });
+  } catch (const std::system_error&) {
+    return;  // no thread: the first draw builds it on this one
+  }
   build_ = std::move(build);
 }
 

@@ -153,6 +153,13 @@ void CheckpointOnItsOwn(const std::string& path) {
 
 WordBulkWrite::WordBulkWrite(Store& store, bool clear_first)
     : store_(store), clear_first_(clear_first) {
+  try {
+    store_.AwaitCheck();
+  } catch (const SQLite::Exception& e) {
+    store_.Classify(e);
+    failed_ = true;
+    return;
+  }
   sqlite3* db = store_.db_->getHandle();
   // The WAL restarts from its beginning only once the last checkpoint is
   // through.
@@ -178,14 +185,6 @@ WordBulkWrite::WordBulkWrite(Store& store, bool clear_first)
       db,
       "UPDATE Ｔ言葉 SET 品詞 = ?1, 季語 = ?2, 文字数 = ?3, 発音数 = ?4 "
       "WHERE kid = ?5");
-  try {
-    store_.AwaitCheck();
-  } catch (const SQLite::Exception& e) {
-    store_.Classify(e);
-    failed_ = true;
-    Finish();
-    return;
-  }
   if (!find_->ok() || !insert_->ok() || !insert_many_->ok() || !update_->ok() ||
       !kid_of_->ok() || !Succeeded(Exec(db, "BEGIN"))) {
     failed_ = true;

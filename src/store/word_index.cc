@@ -258,7 +258,8 @@ std::unique_ptr<WordIndex> WordIndex::Join(
   if (parts.empty()) return joined;
   for (std::size_t i = 1; i < parts.size(); ++i) {
     const WordIndex& before = *parts[i - 1];
-    if (parts[i]->base_ < before.base_ + static_cast<Kid>(before.places_.size())) {
+    if (parts[i]->base_ <
+        before.base_ + static_cast<Kid>(before.places_.size())) {
       return nullptr;
     }
   }

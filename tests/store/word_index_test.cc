@@ -280,7 +280,7 @@ TEST(WordIndex, PartsJoinIntoOneIndex) {
   std::mt19937 rng(11);
   Model model;
   std::vector<std::unique_ptr<WordIndex>> parts;
-  for (const auto [first, last] : {std::pair<Kid, Kid>{5, 200}, {230, 231},
+  for (const auto& [first, last] : {std::pair<Kid, Kid>{5, 200}, {230, 231},
                                    {232, 232}, {400, 900}}) {
     parts.push_back(std::make_unique<WordIndex>());
     for (Kid kid = first; kid <= last; ++kid) {
