@@ -24,6 +24,7 @@
 #include "quiet.h"
 #include "reading/utf8.h"
 #include "shiritori/game.h"
+#include "shiritori/judges.h"
 #include "shiritori/tail.h"
 #include "store/settings.h"
 #include "store/store.h"

@@ -5,6 +5,7 @@
 #include "reading/kana.h"
 #include "reading/romaji.h"
 #include "reading/utf8.h"
+#include "shiritori/judges.h"
 #include "shiritori/spoken.h"
 #include "shiritori/tail.h"
 #include "store/word_records.h"
@@ -146,7 +147,8 @@ void ShiriGame::StartGame() {
   my_reading_ = said.reading;
   ShowTalk(my_reading_, TalkKind::kReading);
   ShowTalk(my_word_, TalkKind::kWord);
-  if (!JudgeLength(Side::kComputer) || !JudgeEndsInN(Side::kComputer)) return;
+  // Nothing is said before the first word.
+  if (!JudgeWord(Side::kComputer, std::nullopt, words)) return;
   if (!words.RecordTurn(my_word_, my_reading_, times_ + 1)) Unkept();
   ++times_;
   ShowTimes();
@@ -210,10 +212,7 @@ void ShiriGame::PlayerTurn() {
   }
 
   if (times_ != 0 && !JudgeChain()) return;
-  if (!JudgeLength(Side::kPlayer) || !JudgeEndsInN(Side::kPlayer) ||
-      !JudgeAlreadySaid(Side::kPlayer)) {
-    return;
-  }
+  if (!JudgeWord(Side::kPlayer)) return;
   if (!Words().RecordTurn(word, said, times_ + 1)) Unkept();
   ++times_;
   ShowTimes();
@@ -241,10 +240,7 @@ bool ShiriGame::ComputerReply(const std::string& head) {
   my_reading_ = said.reading;
   ShowTalk(my_reading_, TalkKind::kReading);
   ShowTalk(my_word_, TalkKind::kWord);
-  if (!JudgeLength(Side::kComputer) || !JudgeEndsInN(Side::kComputer) ||
-      !JudgeAlreadySaid(Side::kComputer, kid, words)) {
-    return false;
-  }
+  if (!JudgeWord(Side::kComputer, kid, words)) return false;
   if (!words.RecordTurn(my_word_, my_reading_, times_ + 1)) Unkept();
   ++times_;
   ShowTimes();
@@ -281,9 +277,7 @@ bool ShiriGame::JudgeEmpty() {
 }
 
 bool ShiriGame::JudgeChain() {
-  if (HeadOf(view_.BoxText(Box::kYourTalk)) == TailOf(my_reading_)) {
-    return true;
-  }
+  if (FollowsOn(my_reading_, view_.BoxText(Box::kYourTalk))) return true;
   ShowTalk("(?_?)しりとりになってないよ？ やりなおし");
   view_.SetFocus(Focus::kYourTalk);
   // Selected, so that the next try replaces the refused reading.
@@ -292,42 +286,38 @@ bool ShiriGame::JudgeChain() {
   return false;
 }
 
-bool ShiriGame::JudgeLength(Side side) {
-  if (settings_.CntCapital == 0) return true;
-  if (reading::CharCount(Reading(side)) ==
-      static_cast<std::size_t>(settings_.CntCapital)) {
-    return true;
-  }
-  ShowTalk("文字数が違うから" + LossEnding(side));
-  StopGame();
-  return false;
-}
-
-bool ShiriGame::JudgeEndsInN(Side side) {
-  if (!EndsInN(Reading(side))) return true;
-  ShowTalk("あ、「ん」で終わり　" + LossEnding(side));
-  StopGame();
-  return false;
-}
-
-bool ShiriGame::JudgeAlreadySaid(Side side, std::optional<Kid> my_kid) {
+bool ShiriGame::JudgeWord(Side side) {
   GameStore words = Words();
-  return JudgeAlreadySaid(side, my_kid, words);
+  return JudgeWord(side, std::nullopt, words);
 }
 
-bool ShiriGame::JudgeAlreadySaid(Side side, std::optional<Kid> my_kid,
-                                 GameStore& words) {
+bool ShiriGame::JudgeWord(Side side, std::optional<Kid> my_kid,
+                          GameStore& words) {
   SaidBefore said;
-  if (side == Side::kPlayer) {
-    said = words.NotYetSaid(view_.BoxText(Box::kYourWord),
-                            view_.BoxText(Box::kYourTalk));
-  } else if (my_kid) {
-    said = words.NotYetSaidByKey(*my_kid);
+  const auto said_before = [&] {
+    if (side == Side::kPlayer) {
+      said = words.NotYetSaid(view_.BoxText(Box::kYourWord),
+                              view_.BoxText(Box::kYourTalk));
+    } else if (my_kid) {
+      said = words.NotYetSaidByKey(*my_kid);
+    }
+    return !said.not_yet;
+  };
+  switch (FirstFault(settings_.CntCapital, Reading(side), said_before)) {
+    case Fault::kNone:
+      return true;
+    case Fault::kLength:
+      ShowTalk("文字数が違うから" + LossEnding(side));
+      break;
+    case Fault::kEndsInN:
+      ShowTalk("あ、「ん」で終わり　" + LossEnding(side));
+      break;
+    case Fault::kSaidBefore:
+      ShowTalk("あ、" + said.name + "が " + std::to_string(said.turn) +
+               "回目に言った言葉");
+      ShowTalk(LossEnding(side));
+      break;
   }
-  if (said.not_yet) return true;
-  ShowTalk("あ、" + said.name + "が " + std::to_string(said.turn) +
-           "回目に言った言葉");
-  ShowTalk(LossEnding(side));
   StopGame();
   return false;
 }

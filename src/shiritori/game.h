@@ -1,5 +1,6 @@
-// The shiritori game's turn flow and its judges, without widgets: it reads
+// The shiritori game's turn flow and its verdicts, without widgets: it reads
 // the settings, works on the data file and tells a GameView what to show.
+// The rules themselves are in shiritori/judges.h.
 #pragma once
 
 #include <array>
@@ -67,13 +68,13 @@ class ShiriGame {
   // show, judge and record. False when the computer lost.
   bool ComputerReply(const std::string& head);
 
-  // The judges: true when the word passes; on failure the lines are written
-  // and, when the game ends, StopGame has run.
+  // The verdicts: true when the word passes; on failure the lines are
+  // written and, when the game ends, StopGame has run.
   bool JudgeEmpty();
   bool JudgeChain();
-  bool JudgeLength(Side side);
-  bool JudgeEndsInN(Side side);
-  bool JudgeAlreadySaid(Side side, std::optional<Kid> my_kid = std::nullopt);
+  // Length, ん and said before (shiritori/judges.h), for a word that follows
+  // on; the first fault ends the game.
+  bool JudgeWord(Side side);
   bool JudgeLimit();
   bool JudgeNoWord(const std::optional<Kid>& kid);
 
@@ -96,7 +97,9 @@ class ShiriGame {
 
  private:
   GameStore Words();
-  bool JudgeAlreadySaid(Side side, std::optional<Kid> my_kid, GameStore& words);
+  // The computer's word is asked about the history by its key, through the
+  // GameStore that chose it; without a key nothing counts as said before.
+  bool JudgeWord(Side side, std::optional<Kid> my_kid, GameStore& words);
   std::string Reading(Side side) const;
   // After a write the game could not keep: tells the player, once a game.
   void Unkept();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reading/utf8.h"
+#include "shiritori/judges.h"
 #include "shiritori/tail.h"
 #include "store/word_records.h"
 
@@ -10,8 +10,8 @@ namespace wadorimina::shiritori {
 
 std::optional<Kid> DrawByIndex(store::Store& db, shell::Random& random,
                                const store::ShiritoriFilter& filter) {
-  return db.DrawShiritoriWord(
-      filter, [&](std::int64_t n) { return random.Index(n); });
+  return db.DrawShiritoriWord(filter,
+                              [&](std::int64_t n) { return random.Index(n); });
 }
 
 std::optional<Kid> DrawByRows(store::Store& db, shell::Random& random,
@@ -21,8 +21,6 @@ std::optional<Kid> DrawByRows(store::Store& db, shell::Random& random,
   return rows[static_cast<std::size_t>(
       random.Index(static_cast<std::int64_t>(rows.size())))];
 }
-
-bool EndsInN(std::string_view reading) { return reading.ends_with("ん"); }
 
 std::optional<std::int64_t> RandomOrder::Next() {
   if (taken_ >= n_) return std::nullopt;
@@ -40,12 +38,7 @@ std::optional<std::int64_t> RandomOrder::Next() {
 
 store::ShiritoriFilter GameStore::Filter(std::optional<std::string> head,
                                          int length) const {
-  store::ShiritoriFilter filter;
-  filter.head = std::move(head);
-  filter.min_chars = length;
-  filter.max_chars = length == 0 ? 30000 : length;
-  filter.noun_only = settings_.NounOnly;
-  return filter;
+  return DrawFilter(std::move(head), length, settings_.NounOnly);
 }
 
 std::optional<Kid> GameStore::ChooseWord(
@@ -57,7 +50,7 @@ std::optional<Kid> GameStore::ChooseWord(
   // A word that breaks a rule stays the choice, so the habits keep their
   // rate at every strength.
   if (!chosen || settings_.Tsuyosa == store::Strength::kNormal ||
-      !PassesJudges(*chosen)) {
+      Judge(*chosen) != Fault::kNone) {
     return chosen;
   }
   return Stronger(*chosen, head);
@@ -81,7 +74,9 @@ Kid GameStore::Stronger(Kid chosen, const std::optional<std::string>& head) {
   std::erase(kids, chosen);
   if (kids.size() > others) kids.resize(others);
   for (store::WordRow& row : db_.FindWordsByKid(kids)) {
-    if (KeepsRules(row)) rows.push_back(std::move(row));
+    if (FirstFault(settings_.CntCapital, row.reading) == Fault::kNone) {
+      rows.push_back(std::move(row));
+    }
   }
   std::vector<store::ShiritoriFilter> tails;
   for (const store::WordRow& row : rows) {
@@ -121,34 +116,24 @@ std::vector<Kid> GameStore::Hints(const std::optional<std::string>& head,
     const std::optional<std::int64_t> k = order.Next();
     if (!k) break;
     const std::optional<Kid> kid = db_.ShiritoriWordAt(filter, *k);
-    if (kid && PassesJudges(*kid)) hints.push_back(*kid);
+    if (kid && Judge(*kid) == Fault::kNone) hints.push_back(*kid);
   }
   return hints;
 }
 
 store::ShiritoriFilter GameStore::NounsFilter(std::string_view head) const {
-  store::ShiritoriFilter filter =
-      Filter(std::string(head), settings_.CntCapital);
-  filter.noun_only = true;
-  return filter;
+  return DrawFilter(std::string(head), settings_.CntCapital, true);
 }
 
 std::int64_t GameStore::NounsAfter(std::string_view head) {
   return db_.CountShiritoriWords(NounsFilter(head));
 }
 
-bool GameStore::KeepsRules(const store::WordRow& row) const {
-  if (settings_.CntCapital != 0 &&
-      reading::CharCount(row.reading) !=
-          static_cast<std::size_t>(settings_.CntCapital)) {
-    return false;
-  }
-  return !EndsInN(row.reading);
-}
-
-bool GameStore::PassesJudges(Kid kid) {
+std::optional<Fault> GameStore::Judge(Kid kid) {
   const std::optional<store::WordRow>& row = WordByKid(kid);
-  return row && KeepsRules(*row) && NotYetSaidByKey(kid).not_yet;
+  if (!row) return std::nullopt;
+  return FirstFault(settings_.CntCapital, row->reading,
+                    [&] { return !NotYetSaidByKey(kid).not_yet; });
 }
 
 std::optional<Kid> GameStore::DrawAllowed(
@@ -157,7 +142,9 @@ std::optional<Kid> GameStore::DrawAllowed(
     const std::optional<Kid> candidate =
         head ? PickWordByHead(*head, length) : PickWord(length);
     if (!candidate) return std::nullopt;
-    if (EndsWithoutN(*candidate) || settings_.Say_N) {
+    const std::optional<store::WordRow>& row = WordByKid(*candidate);
+    // An unknown key is refused like a word ending in ん.
+    if ((row && !EndsInN(row->reading)) || settings_.Say_N) {
       if (settings_.SaySame || NotYetSaidByKey(*candidate).not_yet) {
         return candidate;
       }
@@ -183,11 +170,6 @@ const std::optional<store::WordRow>& GameStore::WordByKid(Kid kid) {
   return last_row_;
 }
 
-bool GameStore::EndsWithoutN(Kid kid) {
-  const std::optional<store::WordRow>& row = WordByKid(kid);
-  return row && !EndsInN(row->reading);
-}
-
 SaidBefore GameStore::NotYetSaidByKey(Kid kid) {
   const std::optional<store::WordRow>& row = WordByKid(kid);
   if (!row) return SaidBefore{false, 0, ""};
@@ -205,11 +187,8 @@ SaidBefore GameStore::NotYetSaid(std::string_view word,
     row = db_.FindHistory(reading, word);
   }
   if (!row && game_words_) {
-    for (const store::HistoryRow& r : game_words_->rows) {
-      if (r.reading == reading && r.word == word) {
-        row = r;
-        break;
-      }
+    if (const store::HistoryRow* r = SaidIn(game_words_->rows, word, reading)) {
+      row = *r;
     }
   }
   SaidBefore said;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/app_state.h"
+#include "shiritori/judges.h"
 #include "store/settings.h"
 #include "store/store.h"
 
@@ -101,14 +102,13 @@ class GameStore {
   std::vector<Kid> Hints(const std::optional<std::string>& head, int count);
   // Nouns whose reading begins with head, of the length the rules ask for.
   std::int64_t NounsAfter(std::string_view head);
-  // Whether the word would pass the length, ん and repetition judges.
-  bool PassesJudges(Kid kid);
+  // The game's verdict on the word if it were said now; nothing for an
+  // unknown key.
+  std::optional<Fault> Judge(Kid kid);
   // length 0: any length.
   std::optional<Kid> PickWord(int length);
   std::optional<Kid> PickWordByHead(std::string_view head, int length);
 
-  // False when the key is unknown.
-  bool EndsWithoutN(Kid kid);
   // An unknown key gives not_yet false with turn 0 and no name.
   SaidBefore NotYetSaidByKey(Kid kid);
   SaidBefore NotYetSaid(std::string_view word, std::string_view reading);
@@ -126,8 +126,6 @@ class GameStore {
                                  int length);
   Kid Stronger(Kid chosen, const std::optional<std::string>& head);
   store::ShiritoriFilter NounsFilter(std::string_view head) const;
-  // The length and ん judges (the history is asked apart).
-  bool KeepsRules(const store::WordRow& row) const;
   const std::optional<store::WordRow>& WordByKid(Kid kid);
 
   struct HistoryLookup {
@@ -145,8 +143,5 @@ class GameStore {
   std::optional<store::WordRow> last_row_;
   std::optional<HistoryLookup> last_history_;
 };
-
-// True when the reading's last character is ん.
-bool EndsInN(std::string_view reading);
 
 }  // namespace wadorimina::shiritori

@@ -185,7 +185,7 @@ TEST_F(WordChoiceTest, QuoteHeadIsAnOrdinaryCharacter) {
 }
 
 TEST_F(WordChoiceTest, UnknownKeys) {
-  EXPECT_FALSE(Words().EndsWithoutN(12345));
+  EXPECT_FALSE(Words().Judge(12345));
   const SaidBefore said = Words().NotYetSaidByKey(12345);
   EXPECT_FALSE(said.not_yet);
   EXPECT_EQ(said.turn, 0);
@@ -196,11 +196,11 @@ TEST_F(WordChoiceTest, UnknownKeys) {
   EXPECT_EQ(read.reading, "");
 }
 
-TEST_F(WordChoiceTest, EndsWithoutNLooksOnlyAtHiraganaN) {
+TEST_F(WordChoiceTest, EndsInNLooksOnlyAtHiraganaN) {
   file.AddWord("パン", "ぱン");
   file.AddWord("パン", "ぱん");
-  EXPECT_TRUE(Words().EndsWithoutN(KidOf("ぱン", "パン")));
-  EXPECT_FALSE(Words().EndsWithoutN(KidOf("ぱん", "パン")));
+  EXPECT_EQ(Words().Judge(KidOf("ぱン", "パン")), Fault::kNone);
+  EXPECT_EQ(Words().Judge(KidOf("ぱん", "パン")), Fault::kEndsInN);
 }
 
 TEST_F(WordChoiceTest, HistoryNamesTheSpeakerByTurnAndWhoBegan) {
@@ -398,7 +398,7 @@ TEST_F(StrengthTest, TheChosenWordReadsAsItself) {
       const ReadWordResult said = words.ReadWord(*kid);
       EXPECT_EQ(said.reading, row->reading);
       EXPECT_EQ(said.word, row->word);
-      EXPECT_TRUE(words.PassesJudges(*kid));
+      EXPECT_EQ(words.Judge(*kid), Fault::kNone);
     }
   }
 }
