@@ -6,12 +6,15 @@
 #   deps.sh test   that, and the tests, benchmarks, fuzzing, the package
 #                  check and screenshots
 #   deps.sh vocab  building, and the dictionaries the vocabulary is made from
+#   deps.sh pictures  building, and the emoji names the pictures are matched by
 set -euo pipefail
 run=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libsqlite3-dev libsqlitecpp-dev
   fonts-noto-cjk
+  # The pictures beside the words; without it they are left out.
+  fonts-noto-color-emoji
   # The Qt module of fcitx5; ibus's comes with Qt.
   fcitx5-frontend-qt6
   # The computer's voice: Qt's speech module (whose CMake files ask for Qt
@@ -30,12 +33,14 @@ testing=(
   sox
 )
 vocabulary=(edict kanjidic wordnet-base)
+pictures=(unicode-cldr-core)
 case "${1:-run}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" "${testing[@]}") ;;
   vocab) packages=("${run[@]}" "${vocabulary[@]}") ;;
+  pictures) packages=("${run[@]}" "${pictures[@]}") ;;
   *)
-    echo "usage: $0 [run|test|vocab]" >&2
+    echo "usage: $0 [run|test|vocab|pictures]" >&2
     exit 2
     ;;
 esac

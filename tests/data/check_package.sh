@@ -28,6 +28,7 @@ shown=$("$work/usr/bin/wadorimina" --version)
 # Computed from the binary, and the ones no binary names.
 depends=$(field Depends)
 for p in libc6 libqt6widgets6 libsqlite3-0 qt6-qpa-plugins fonts-noto-cjk \
+         fonts-noto-color-emoji \
          qt6-translations-l10n; do
   [[ ",$depends," =~ [,\ ]$p[,\ ] ]] || fail "Depends lacks $p: $depends"
 done
