@@ -24,7 +24,14 @@ constexpr const char* kKanjidic =
     "紫 3b67 U7d2b B120 G8 S12 シ むらさき {purple}\n"
     "陽 4d5b U967d B170 G3 S12 ヨウ ひ {sunshine}\n"
     "花 3256 U82b1 B140 G1 S7 カ ケ はな {flower}\n"
-    "歯 3b75 U6b6f B211 G3 S12 シ よわい は {tooth}\n";
+    "歯 3b75 U6b6f B211 G3 S12 シ よわい は {tooth}\n"
+    "水 3f65 U6c34 B85 G1 S4 スイ みず {water}\n"
+    "蒸 3e78 U84b8 B140 G6 S13 ジョウ む.す {steam}\n"
+    "気 352a U6c17 B84 G1 S6 キ ケ いき {spirit}\n"
+    "観 3451 U89b3 B147 G4 S18 カン み.る {view}\n"
+    "光 3977 U5149 B10 G2 S6 コウ ひか.る ひかり {light}\n"
+    "鉄 4534 U9244 B167 G3 S13 テツ くろがね {iron}\n"
+    "砲 4b24 U7832 B112 G8 S10 ホウ つつ {cannon}\n";
 
 Lexicon TestLexicon() {
   Lexicon lexicon;
@@ -69,9 +76,14 @@ TEST(ChildWriting, KanjiOfTheFirstTwoGradesOnly) {
       {"学校", "がっこう", false, "学校"},
       // The compound is cut into its dictionary words first.
       {"車椅子", "くるまいす", false, "車いす"},
-      {"自転車", "じてんしゃ", false, "じてん車"},
+      // A kanji beside kana put in stays only in its native reading, as a
+      // word of its own: one script for a Sino-Japanese word.
+      {"自転車", "じてんしゃ", false, "じてんしゃ"},
+      {"水蒸気", "すいじょうき", false, "すいじょうき"},
+      {"観光", "かんこう", false, "かんこう"},
+      {"水鉄砲", "みずでっぽう", false, "水でっぽう"},
       // A voiced kanji reading, and the katakana of a loanword kept.
-      {"本箱", "ほんばこ", false, "本ばこ"},
+      {"本箱", "ほんばこ", false, "ほんばこ"},
       {"消しゴム", "けしゴム", false, "けしゴム"},
       {"歯ブラシ", "はブラシ", false, "はブラシ"},
       // Usually written in kana, in the kana the dictionary gives.
@@ -95,8 +107,9 @@ TEST(ChildWriting, KanjiOfTheFirstTwoGradesOnly) {
 
 TEST(ChildWriting, WithoutALexiconGoesKanjiByKanji) {
   const KanjiTable kanji = KanjiTable::ParseKanjidic(kKanjidic);
-  EXPECT_EQ(ChildWriting("自転車", "じてんしゃ", false, kanji), "自てん車");
-  EXPECT_EQ(ChildWriting("車椅子", "くるまいす", false, kanji), "車い子");
+  // 椅子 matched as い子 leaves 子 in its Sino reading beside kana.
+  EXPECT_EQ(ChildWriting("自転車", "じてんしゃ", false, kanji), "じてんしゃ");
+  EXPECT_EQ(ChildWriting("車椅子", "くるまいす", false, kanji), "くるまいす");
 }
 
 TEST(IsChildWriting, KanaTheLongVowelMarkAndTaughtKanji) {

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -318,6 +320,35 @@ TEST_F(DefaultDataFile, EveryHeadKanaStartsEnoughNouns) {
   for (std::size_t i = 0; i < 40; ++i) {
     EXPECT_GE(nouns[i].first, 60) << nouns[i].second;
   }
+}
+
+// The words a child says, listed group by group, are all there to play,
+// as the lists write them and with their part of speech.
+TEST_F(DefaultDataFile, EveryWordOfTheGroupListsIsThere) {
+  std::vector<std::string> missing;
+  int listed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           WADORIMINA_DATA_DIR "/child_groups")) {
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::vector<std::string> f;
+      std::stringstream fields(line);
+      for (std::string field; std::getline(fields, field, '\t');) {
+        f.push_back(field);
+      }
+      ASSERT_EQ(f.size(), 3u) << entry.path().filename() << ": " << line;
+      ++listed;
+      const auto word = store_->FindWord(f[1], f[0]);
+      if (!word || word->part_of_speech != f[2]) {
+        missing.push_back(entry.path().filename().string() + ": " + line);
+      }
+    }
+  }
+  EXPECT_GT(listed, 0) << "no group lists under data/child_groups";
+  EXPECT_TRUE(missing.empty())
+      << missing.size() << " missing, the first " << missing.front();
 }
 
 // A named season in every segment: enough five- and seven-sound words

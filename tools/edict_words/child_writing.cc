@@ -197,8 +197,20 @@ class Aligner {
   std::vector<Step> step_;
 };
 
+// Whether a kanji stands in one of its native (kun) readings.
+bool IsNative(const KanjiTable& kanji, char32_t c, std::u32string_view part) {
+  const KanjiTable::Kanji* k = kanji.Find(c);
+  if (k == nullptr) return false;
+  for (const std::u32string& reading : k->native) {
+    for (const std::u32string& v : Variants(reading)) {
+      if (v == part) return true;
+    }
+  }
+  return false;
+}
+
 // Whether a child reads a taught kanji as it stands beside kana: in a
-// reading of two sounds or more (太 たい in 太よう), in a native (kun)
+// reading of two sounds or more (大 おお in 大そうじ), in a native (kun)
 // reading (切 き in うら切る), or in one in which it is a word by itself;
 // not in a rare one-sound reading (子 す in 椅子).
 bool Readable(const KanjiTable& kanji, char32_t c, std::u32string_view part,
@@ -313,6 +325,10 @@ std::string ChildWriting(std::string_view word, std::string_view kana,
   // a loanword part stays katakana (歯ブラシ はブラシ).
   std::u32string out;
   std::size_t i = 0, j = 0;
+  // A book writes a Sino-Japanese word in one script: かんこう, not かん光.
+  // Kanji stay beside kana put in only in their native readings, where
+  // each part is a word of its own (車いす).
+  bool put_in_kana = false, kept_sino = false;
   for (const Step& s : *steps) {
     const std::u32string_view chars = std::u32string_view(w).substr(i, s.chars);
     const std::u32string_view run = std::u32string_view(w).substr(
@@ -327,14 +343,22 @@ std::string ChildWriting(std::string_view word, std::string_view kana,
         (s.kind != Step::kKanji || !mixed ||
          Readable(kanji, chars.front(),
                   std::u32string_view(r).substr(j, s.reading_len), lexicon));
+    const std::u32string_view part =
+        std::u32string_view(r).substr(j, s.reading_len);
     if (s.kind == Step::kKana || (taught && !repeats)) {
       out += chars;
+      if (s.kind != Step::kKana &&
+          (s.kind != Step::kKanji || !IsNative(kanji, chars.front(), part))) {
+        kept_sino = true;
+      }
     } else {
       out += std::u32string_view(k).substr(j, s.reading_len);
+      put_in_kana = true;
     }
     i += s.chars;
     j += s.reading_len;
   }
+  if (put_in_kana && kept_sino) return reading::ToU8(k);
   return reading::ToU8(out);
 }
 

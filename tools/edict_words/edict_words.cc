@@ -10,16 +10,21 @@
 //   edict_words.tsv   the common (P) entries of EDICT and those of
 //                     edict_extra.txt, less exclusions.txt;
 //   words.tsv         of those, the words of child_kept.txt, written as
-//                     children's books write them, and child_extra.tsv;
+//                     children's books write them, and child_extra.tsv,
+//                     less the words child_review.tsv judges unknown; and
+//                     every word of the lists under child_groups/;
 //   kanji_grades.tsv  the school grade of every kanji, from KANJIDIC.
 // Entries on neither child list go to the review file (by WordNet category
-// of their gloss, things first). A summary goes to standard error.
+// of their gloss, things first), and after them the words of words.tsv
+// that child_review.tsv has not judged yet. A summary goes to standard
+// error.
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -32,6 +37,7 @@
 
 #include "edict_words/child_writing.h"
 #include "edict_words/edict_entry.h"
+#include "edict_words/review.h"
 #include "edict_words/wordnet.h"
 #include "reading/kana.h"
 #include "reading/utf8.h"
@@ -47,6 +53,7 @@ using wadorimina::edict_words::IsChildWriting;
 using wadorimina::edict_words::KanjiTable;
 using wadorimina::edict_words::MapLine;
 using wadorimina::edict_words::NounCategories;
+using wadorimina::edict_words::Review;
 using wadorimina::edict_words::Verdict;
 using wadorimina::edict_words::Word;
 using wadorimina::edict_words::WordSet;
@@ -226,6 +233,20 @@ int Run(const std::map<std::string, std::string>& args) {
 
   const wadorimina::edict_words::Lexicon lexicon =
       wadorimina::edict_words::BuildLexicon(edict);
+  // (言葉 as generated, 読み) -> 言葉 as children's books write it.
+  std::map<std::pair<std::string, std::string>, std::string> book_writings;
+  for (const auto& row : TsvRows(Read(data + "/child_writings.tsv"))) {
+    if (row.size() != 3) throw Failure{"child_writings.tsv: " + row.front()};
+    book_writings[{row[0], row[1]}] = row[2];
+  }
+  std::set<std::pair<std::string, std::string>> rewritten;
+  auto book_writing = [&](const std::string& writing,
+                          const std::string& reading) {
+    const auto it = book_writings.find({writing, reading});
+    if (it == book_writings.end()) return writing;
+    rewritten.insert(it->first);
+    return it->second;
+  };
 
   Vocabulary all, child;
   std::map<Verdict, int> verdicts;
@@ -246,8 +267,10 @@ int Run(const std::map<std::string, std::string>& args) {
     const ChildVerdict v = entry.verdict;
     ++child_verdicts[v];
     if (v == ChildVerdict::kKept) {
-      child.emplace(std::make_pair(entry.word.reading, entry.word.word),
-                    entry.word.part_of_speech);
+      child.emplace(
+          std::make_pair(entry.word.reading,
+                         book_writing(entry.word.word, entry.word.reading)),
+          entry.word.part_of_speech);
     } else if (v == ChildVerdict::kUnjudged) {
       const std::string category =
           m.word.part_of_speech.find("名詞") != std::string::npos
@@ -262,15 +285,64 @@ int Run(const std::map<std::string, std::string>& args) {
   int hand_made = 0;
   for (const auto& row : TsvRows(Read(data + "/child_extra.tsv"))) {
     if (row.size() < 3) throw Failure{"child_extra.tsv: a line without 品詞"};
-    const std::string writing =
-        ChildWriting(row[0], row[1], false, kanji, &lexicon);
+    const std::string writing = book_writing(
+        ChildWriting(row[0], row[1], false, kanji, &lexicon), row[1]);
     if (child.emplace(std::make_pair(row[1], writing), row[2]).second) {
       ++hand_made;
+    }
+  }
+
+  for (const auto& [key, writing] : book_writings) {
+    if (!rewritten.count(key)) {
+      std::cerr << "child_writings.tsv: no word " << key.first << " / "
+                << key.second << "\n";
+    }
+  }
+
+  std::string review_error;
+  const Review review =
+      Review::Parse(Read(data + "/child_review.tsv"), &review_error);
+  if (!review_error.empty()) throw Failure{"child_review.tsv " + review_error};
+  std::map<Review::Verdict, int> reviewed;
+  std::string not_reviewed;
+  for (auto it = child.begin(); it != child.end();) {
+    const Review::Verdict v = review.Of(it->first.second, it->first.first);
+    ++reviewed[v];
+    if (v == Review::Verdict::kUnjudged) {
+      not_reviewed += it->first.second + '\t' + it->first.first + '\t' +
+                      it->second + "\tnot judged twice yet\n";
+    }
+    it = v == Review::Verdict::kUnknown ? child.erase(it) : std::next(it);
+  }
+
+  // The words a child says, group by group: always in, with their own
+  // writing and part of speech.
+  std::vector<std::filesystem::path> groups;
+  for (const auto& e :
+       std::filesystem::directory_iterator(data + "/child_groups")) {
+    if (e.path().extension() == ".tsv") groups.push_back(e.path());
+  }
+  std::sort(groups.begin(), groups.end());
+  int grouped = 0;
+  for (const auto& group : groups) {
+    for (const auto& row : TsvRows(Read(group.string()))) {
+      if (row.size() != 3) {
+        throw Failure{group.filename().string() +
+                      ": not 言葉, 読み, 品詞: " + row.front()};
+      }
+      child[{row[1], row[0]}] = row[2];
+      ++grouped;
     }
   }
   for (const auto& [key, part_of_speech] : child) {
     if (!IsChildWriting(key.second, kanji)) {
       throw Failure{"not a child's writing: " + key.second};
+    }
+  }
+  for (const auto& row : TsvRows(Read(data + "/season_words.tsv"))) {
+    if (row.size() >= 2 &&
+        review.Of(row[0], row[1]) == Review::Verdict::kUnknown) {
+      throw Failure{"season_words.tsv: judged unknown: " + row[0]};
     }
   }
 
@@ -298,7 +370,11 @@ int Run(const std::map<std::string, std::string>& args) {
                      "edict_words.tsv that\n"
                      "# child_kept.txt keeps, written with kanji of school "
                      "grades 1 and 2\n"
-                     "# only, and the hand-made words of child_extra.tsv.\n" +
+                     "# only, and the hand-made words of child_extra.tsv,"
+                     " less those\n"
+                     "# that child_review.tsv judges unknown; and the words "
+                     "of the lists\n"
+                     "# under child_groups/.\n" +
                          licence +
                          "# Season words are merged in from "
                          "season_words.tsv.\n",
@@ -311,6 +387,7 @@ int Run(const std::map<std::string, std::string>& args) {
     std::string text =
         "# 言葉 <TAB> 読み <TAB> 品詞 <TAB> WordNet category <TAB> gloss\n";
     for (const auto& [key, row] : unjudged) text += row;
+    text += not_reviewed;
     Write(it->second, text);
   }
 
@@ -319,7 +396,12 @@ int Run(const std::map<std::string, std::string>& args) {
     std::cerr << "  " << VerdictName(verdict) << ": " << count << "\n";
   }
   std::cerr << child.size() << " words in words.tsv (" << hand_made
-            << " hand-made)\n";
+            << " hand-made, " << grouped << " in " << groups.size()
+            << " group lists)\n";
+  std::cerr << "  judged known twice: " << reviewed[Review::Verdict::kKnown]
+            << ", unknown: " << reviewed[Review::Verdict::kUnknown]
+            << ", not yet judged: " << reviewed[Review::Verdict::kUnjudged]
+            << "\n";
   for (const auto& [verdict, count] : child_verdicts) {
     std::cerr << "  " << ChildVerdictName(verdict) << ": " << count << "\n";
   }
