@@ -33,12 +33,13 @@
 #include "data_files.h"
 #include "haiku/composer.h"
 #include "quiet.h"
+#include "reading/cp932.h"
 #include "reading/utf8.h"
-#include "registration/word_list.h"
 #include "shiritori/game.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "store/word_text.h"
+#include "word_list/word_list.h"
 
 namespace wadorimina {
 namespace {
@@ -81,13 +82,13 @@ void WriteFiles(const std::vector<Row>& rows, const fs::path& list,
   std::ofstream out_list(list, std::ios::binary);
   std::ofstream out_csv(csv, std::ios::binary);
   const std::string header = "\"読み\",\"言葉\",\"品詞\",\"季語\"\r\n";
-  out_list << *store::Utf8ToCp932(header);
+  out_list << *reading::Utf8ToCp932(header);
   out_csv << header;
   for (const Row& r : rows) {
     const std::string line = Quoted(r.reading) + "," + Quoted(r.word) + "," +
                              Quoted(r.part_of_speech) + "," +
                              Quoted(r.season_word) + "\r\n";
-    out_list << *store::Utf8ToCp932(line);
+    out_list << *reading::Utf8ToCp932(line);
     out_csv << line;
   }
 }
@@ -178,9 +179,9 @@ struct Files {
     fs::copy_file(WADORIMINA_DEFAULT_DATA, big_file);
     auto big = OpenOrDie(big_file);
     const auto result =
-        registration::ImportWordListFile(*big, random_list.string(), true);
-    if (result.status != registration::ImportStatus::kDone) {
-      throw std::runtime_error(registration::ImportMessage(result, "random"));
+        word_list::ImportWordListFile(*big, random_list.string(), true);
+    if (result.status != word_list::ImportStatus::kDone) {
+      throw std::runtime_error(word_list::ImportMessage(result, "random"));
     }
   }
   ~Files() {
@@ -217,9 +218,9 @@ void Record(benchmark::State& state, const std::string& name, double ours,
   state.counters["ratio"] = ours / peer;
 }
 
-void ExpectDone(const registration::ImportResult& r) {
-  if (r.status != registration::ImportStatus::kDone) {
-    throw std::runtime_error(registration::ImportMessage(r, "bench"));
+void ExpectDone(const word_list::ImportResult& r) {
+  if (r.status != word_list::ImportStatus::kDone) {
+    throw std::runtime_error(word_list::ImportMessage(r, "bench"));
   }
 }
 
@@ -247,7 +248,7 @@ void ClearRead(benchmark::State& state, bool sorted) {
     const std::string path = f.Copy(f.default_file, "clear");
     auto db = OpenOrDie(path);
     const auto start = Clock::now();
-    ExpectDone(registration::ImportWordListFile(*db, list.string(), true));
+    ExpectDone(word_list::ImportWordListFile(*db, list.string(), true));
     const double ours = Since(start);
     db.reset();
     Record(state, name, ours, name + ": sqlite3 .import", ShellImport(csv));
@@ -265,11 +266,10 @@ void BM_AddReadNew(benchmark::State& state) {
     auto db = OpenOrDie(path);
     auto start = Clock::now();
     ExpectDone(
-        registration::ImportWordListFile(*db, f.random_list.string(), true));
+        word_list::ImportWordListFile(*db, f.random_list.string(), true));
     const double clear = Since(start);
     start = Clock::now();
-    ExpectDone(
-        registration::ImportWordListFile(*db, f.new_list.string(), false));
+    ExpectDone(word_list::ImportWordListFile(*db, f.new_list.string(), false));
     Record(state, "add-read N new into N", Since(start),
            "add-read: the clear-read before it", clear);
   }
@@ -283,14 +283,14 @@ void BM_AddReadStored(benchmark::State& state) {
     with->CountShiritoriWords(store::ShiritoriFilter{});  // built
     auto start = Clock::now();
     ExpectDone(
-        registration::ImportWordListFile(*with, f.stored_list.string(), false));
+        word_list::ImportWordListFile(*with, f.stored_list.string(), false));
     const double built = Since(start);
     with.reset();
     auto without = OpenOrDie(f.Copy(f.big_file, "without-index"));
     without->ForgetIndex();
     start = Clock::now();
-    ExpectDone(registration::ImportWordListFile(*without,
-                                                f.stored_list.string(), false));
+    ExpectDone(
+        word_list::ImportWordListFile(*without, f.stored_list.string(), false));
     Record(state, "add-read N/10 stored, index built", built,
            "add-read N/10 stored, no index", Since(start));
   }
@@ -303,9 +303,9 @@ void BM_Save(benchmark::State& state) {
   const fs::path csv = f.dir / "saved.csv";
   for (auto _ : state) {
     auto start = Clock::now();
-    const auto result = registration::ExportWordList(*db, out.string());
-    if (result.status != registration::ExportStatus::kDone) {
-      throw std::runtime_error(registration::ExportMessage(result, "save"));
+    const auto result = word_list::ExportWordList(*db, out.string());
+    if (result.status != word_list::ExportStatus::kDone) {
+      throw std::runtime_error(word_list::ExportMessage(result, "save"));
     }
     const double ours = Since(start);
     const double peer = Shell("sqlite3 -csv '" + f.big_file +
@@ -397,12 +397,12 @@ void BM_FirstAfterClearRead(benchmark::State& state) {
     shell::AppContext app;
     app.data.DataFilePath = path;
     app.data.DataFile = OpenOrDie(path);
-    ExpectDone(registration::ImportWordListFile(app.db(),
-                                                f.random_list.string(), true));
+    ExpectDone(
+        word_list::ImportWordListFile(app.db(), f.random_list.string(), true));
     const double reply = FirstReply(app.db());
     figures["first reply after a clear-read"].push_back(reply);
-    ExpectDone(registration::ImportWordListFile(app.db(),
-                                                f.sorted_list.string(), true));
+    ExpectDone(
+        word_list::ImportWordListFile(app.db(), f.sorted_list.string(), true));
     const double haiku = FirstHaiku(app);
     figures["first haiku after a clear-read"].push_back(haiku);
     state.SetIterationTime(reply);

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "registration/word_list.h"
+#include "reading/cp932.h"
+#include "word_list/word_list.h"
 
-using namespace wadorimina::registration;
+using namespace wadorimina::word_list;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
@@ -27,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
   }
   // What CP932 gives back, it takes again unchanged.
-  if (auto utf8 = Cp932ToUtf8(bytes)) {
-    auto again = Utf8ToCp932(*utf8);
-    if (again && Cp932ToUtf8(*again) != utf8) std::abort();
+  if (auto utf8 = wadorimina::reading::Cp932ToUtf8(bytes)) {
+    auto again = wadorimina::reading::Utf8ToCp932(*utf8);
+    if (again && wadorimina::reading::Cp932ToUtf8(*again) != utf8) std::abort();
   }
   return 0;
 }

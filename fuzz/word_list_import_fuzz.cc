@@ -15,11 +15,11 @@
 #include <variant>
 #include <vector>
 
-#include "registration/word_list.h"
 #include "store/word_records.h"
+#include "word_list/word_list.h"
 
 using namespace wadorimina;
-using namespace wadorimina::registration;
+using namespace wadorimina::word_list;
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "registration/word_list.h"
 #include "store/store.h"
 #include "store/word_records.h"
+#include "word_list/word_list.h"
 
 namespace fs = std::filesystem;
 using wadorimina::store::ListTable;
@@ -170,10 +170,10 @@ int BuildWordList(const fs::path& dir, const fs::path& out) {
         },
         [&](Store& store) {
           const auto result =
-              wadorimina::registration::ExportWordList(store, out.string());
-          if (result.status != wadorimina::registration::ExportStatus::kDone) {
+              wadorimina::word_list::ExportWordList(store, out.string());
+          if (result.status != wadorimina::word_list::ExportStatus::kDone) {
             throw Failure{
-                wadorimina::registration::ExportMessage(result, out.string())};
+                wadorimina::word_list::ExportMessage(result, out.string())};
           }
         });
     std::cerr << "wadorimina-mkdata: " << words << " words in " << out.string()

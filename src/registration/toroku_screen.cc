@@ -19,10 +19,10 @@
 #include "registration/learned_screen.h"
 #include "registration/same_word_screen.h"
 #include "registration/sound_count.h"
-#include "registration/word_list.h"
 #include "shell/kit.h"
 #include "shell/store_failures.h"
 #include "store/word_records.h"
+#include "word_list/word_list.h"
 
 namespace wadorimina::registration {
 
@@ -30,6 +30,11 @@ using shell::NewButton;
 using shell::NewLabel;
 using shell::Q;
 using shell::S;
+using word_list::ExportResult;
+using word_list::ImportResult;
+using word_list::kDefaultFileName;
+using word_list::ProgressFn;
+using word_list::ProgressStep;
 
 namespace {
 
@@ -64,7 +69,6 @@ void ShowValue(QComboBox* list, const QString& value) {
 }
 
 }  // namespace
-
 
 TorokuScreen::TorokuScreen(shell::AppContext& app)
     : Screen(app, kTorokuForm, Q("ワドリミナ　（言葉登録）")) {
@@ -421,8 +425,8 @@ void TorokuScreen::cmdSave_Click() {
   {
     shell::BusyPointer busy(*app_.services);
     const auto progress = app_.services->BeginProgress();
-    result = registration::ExportWordList(app_.db(), *path,
-                                          ShowingProgress(*progress));
+    result =
+        word_list::ExportWordList(app_.db(), *path, ShowingProgress(*progress));
   }
   app_.services->MsgBox(ExportMessage(result, *path), shell::kMbOk);
 }
@@ -442,8 +446,8 @@ void TorokuScreen::ImportWordList(bool clear_first) {
     shell::BusyPointer busy(*app_.services);
     app_.services->DoEvents();
     const auto progress = app_.services->BeginProgress();
-    result = registration::ImportWordListFile(app_.db(), *path, clear_first,
-                                              ShowingProgress(*progress));
+    result = word_list::ImportWordListFile(app_.db(), *path, clear_first,
+                                           ShowingProgress(*progress));
   }
   app_.services->MsgBox(ImportMessage(result, *path), shell::kMbOk);
 }

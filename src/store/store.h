@@ -211,7 +211,8 @@ class Store {
     std::string_view reading, word;
     std::optional<std::string_view> part_of_speech, season_word;
   };
-  void ForEachWordText(const std::function<void(const WordText&)>& visit);
+  // Every word in key order until visit returns false; false then.
+  bool ForEachWordText(const std::function<bool(const WordText&)>& visit);
   std::vector<WordRow> WordsWithReading(std::string_view reading);
   // The words the computer learned in games and nobody has given a part of
   // speech since (品詞 Null), newest first.
@@ -243,8 +244,7 @@ class Store {
   using Pick = std::function<std::int64_t(std::int64_t)>;
   std::optional<Kid> DrawShiritoriWord(const ShiritoriFilter& filter,
                                        const Pick& pick);
-  std::optional<Kid> DrawHaikuWord(const HaikuFilter& filter,
-                                   const Pick& pick);
+  std::optional<Kid> DrawHaikuWord(const HaikuFilter& filter, const Pick& pick);
   // The draw by kids alone, whatever the index: nullopt when a few thousand
   // tries found no row that the filter keeps.
   std::optional<Kid> ShiritoriWordByKids(const ShiritoriFilter& filter,

@@ -259,7 +259,7 @@ void Store::ForEachWord(const std::function<void(const WordRow&)>& visit) {
   while (q.executeStep()) visit(ReadWordRow(q));
 }
 
-void Store::ForEachWordText(const std::function<void(const WordText&)>& visit) {
+bool Store::ForEachWordText(const std::function<bool(const WordText&)>& visit) {
   sqlite3* db = db_->getHandle();
   sqlite3_stmt* q = nullptr;
   int step = sqlite3_prepare_v2(
@@ -270,10 +270,13 @@ void Store::ForEachWordText(const std::function<void(const WordText&)>& visit) {
                                                               sqlite3_finalize);
   if (step != SQLITE_OK) throw SQLite::Exception(db, step);
   while ((step = sqlite3_step(q)) == SQLITE_ROW) {
-    visit({TextAt(q, 0).value_or(""), TextAt(q, 1).value_or(""), TextAt(q, 2),
-           TextAt(q, 3)});
+    if (!visit({TextAt(q, 0).value_or(""), TextAt(q, 1).value_or(""),
+                TextAt(q, 2), TextAt(q, 3)})) {
+      return false;
+    }
   }
   if (step != SQLITE_DONE) throw SQLite::Exception(db, step);
+  return true;
 }
 
 std::vector<WordRow> Store::WordsWithReading(std::string_view reading) {

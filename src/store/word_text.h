@@ -11,11 +11,6 @@
 
 namespace wadorimina::store {
 
-// CP932 <-> UTF-8 through iconv. nullopt when a byte sequence is not CP932,
-// or a character has no CP932 form.
-std::optional<std::string> Cp932ToUtf8(std::string_view bytes);
-std::optional<std::string> Utf8ToCp932(std::string_view utf8);
-
 enum class TextFault {
   kBlank,        // empty, or only spaces and U+3000
   kQuote,        // a double quote: no field can hold one

@@ -9,9 +9,10 @@
 
 #include "app/palo/command_line.h"
 #include "app/palo/commands.h"
+#include "reading/cp932.h"
 #include "reading/kana.h"
-#include "registration/word_list.h"
 #include "support/temp_data_file.h"
+#include "word_list/word_list.h"
 
 namespace wadorimina::palo {
 namespace {
@@ -116,7 +117,7 @@ TEST(PaloTest, HelpNeedsNoDataFile) {
 TEST(PaloTest, ImportThenExportGivesTheFileBackByteForByte) {
   testing::TempDataFile file;
   file.Close();
-  const std::string list = *registration::Utf8ToCp932(
+  const std::string list = *reading::Utf8ToCp932(
       "\"読み\",\"言葉\",\"品詞\",\"季語\"\r\n"
       "\"いぬ\",\"犬\",\"名詞\",\"\"\r\n"
       "\"さくら\",\"桜\",\"名詞\",\"春\"\r\n"
@@ -140,7 +141,7 @@ TEST(PaloTest, AFailedImportSaysWhyAndIsStatusOne) {
   file.Close();
   const auto in = file.dir() / "in.txt";
   std::ofstream(in, std::ios::binary)
-      << *registration::Utf8ToCp932("\"言葉\"\r\n\"ねこ\"\r\n");
+      << *reading::Utf8ToCp932("\"言葉\"\r\n\"ねこ\"\r\n");
   const Outcome run = Palo({"--data", file.path(), "import", "--clear", in});
   EXPECT_EQ(run.status, kExitFailed);
   EXPECT_NE(run.err.find("１レコード目に\"読み\"がありません"),
@@ -162,7 +163,7 @@ TEST(PaloTest, AFailedImportSaysWhyAndIsStatusOne) {
 TEST(PaloCheckTest, ReportsEveryRecordAReadWouldSkipOrFailOnWithItsLine) {
   testing::TempDir dir;
   const auto list = dir.path() / "list.txt";
-  std::string bytes = *registration::Utf8ToCp932(
+  std::string bytes = *reading::Utf8ToCp932(
       "\"読み\",\"言葉\",\"品詞\",\"季語\"\r\n"  // 1
       "\"いぬ\",\"犬\",\"名詞\",\"\"\r\n"        // 2
       "\"\",\"猫\",\"\",\"\"\r\n"                // 3: no reading
@@ -171,7 +172,7 @@ TEST(PaloCheckTest, ReportsEveryRecordAReadWouldSkipOrFailOnWithItsLine) {
       "\"　\",\"　\",\"\",\"\"\r\n"              // 6: blanks only
       "\"いぬ\",\"犬\",\"名詞\",\"\"\r\n");      // 7: twice
   bytes += "\"\x82\xa0\",\"\xff\xff\"\r\n";      // 8: not Shift_JIS
-  bytes += *registration::Utf8ToCp932(
+  bytes += *reading::Utf8ToCp932(
       "\"ねこ\",\"猫\",\"名詞\",\"うんと長い季語の名前です\"\r\n"  // 9
       "\"うし\r\n");  // 10: unclosed
   std::ofstream(list, std::ios::binary) << bytes;
@@ -202,7 +203,7 @@ TEST(PaloCheckTest, AGoodFileHasNoProblemsAndAFolderIsNoFile) {
   testing::TempDir dir;
   const auto list = dir.path() / "list.txt";
   std::ofstream(list, std::ios::binary)
-      << *registration::Utf8ToCp932("\"読み\",\"言葉\"\r\n\"いぬ\",\"犬\"\r\n");
+      << *reading::Utf8ToCp932("\"読み\",\"言葉\"\r\n\"いぬ\",\"犬\"\r\n");
   const Outcome good = Palo({"check", list});
   EXPECT_EQ(good.status, kExitOk) << good.err;
   EXPECT_EQ(good.out, "レコード 1、言葉 1、読み飛ばし 0、失敗 0\n");

@@ -21,10 +21,10 @@
 #include "haiku/season.h"
 #include "reading/kana.h"
 #include "reading/utf8.h"
-#include "registration/word_list.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "support/temp_data_file.h"
+#include "word_list/word_list.h"
 
 namespace wadorimina {
 namespace {
@@ -365,14 +365,14 @@ TEST_F(DefaultDataFile, EverySeasonHasWordsOfFiveAndSevenSounds) {
 // The larger vocabulary is one 追加読込 away: the file reads back whole,
 // with its parts of speech and season words, into a child's data file.
 TEST(AdultWordList, AddsItsWordsToADataFile) {
-  auto source = registration::FileByteSource::Open(WADORIMINA_ADULT_WORD_LIST);
+  auto source = word_list::FileByteSource::Open(WADORIMINA_ADULT_WORD_LIST);
   ASSERT_NE(source, nullptr) << WADORIMINA_ADULT_WORD_LIST;
   testing::TempDataFile file;
   file.AddWord("りんご", "りんご", std::string("名詞"));
-  const registration::ImportResult result =
-      registration::ImportWordList(file.store(), *source, false);
-  ASSERT_EQ(result.status, registration::ImportStatus::kDone)
-      << registration::ImportMessage(result, WADORIMINA_ADULT_WORD_LIST);
+  const word_list::ImportResult result =
+      word_list::ImportWordList(file.store(), *source, false);
+  ASSERT_EQ(result.status, word_list::ImportStatus::kDone)
+      << word_list::ImportMessage(result, WADORIMINA_ADULT_WORD_LIST);
   EXPECT_EQ(result.notice, "") << "all four columns are named";
   EXPECT_GE(result.stored, 20000);
   EXPECT_TRUE(file.store().FindWord("りんご", "りんご").has_value());

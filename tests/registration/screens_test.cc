@@ -19,13 +19,14 @@
 #include <iterator>
 #include <memory>
 
+#include "reading/cp932.h"
 #include "registration/registration_screens.h"
-#include "registration/word_list.h"
 #include "shell/scripted_services.h"
 #include "store/word_records.h"
 #include "support/faults.h"
 #include "support/screen_harness.h"
 #include "support/temp_data_file.h"
+#include "word_list/word_list.h"
 
 namespace wadorimina::registration {
 namespace {
@@ -468,9 +469,10 @@ TEST_F(TorokuScreenTest, AFullDiskDuringAnImportSaysSoAndChangesNothing) {
   const std::string list = (dir.path() / "PALOWORD.TXT").string();
   {
     std::ofstream out(list, std::ios::binary);
-    out << Utf8ToCp932("読み,言葉\r\n").value();
+    out << reading::Utf8ToCp932("読み,言葉\r\n").value();
     for (int i = 0; i < 3000; ++i) {
-      out << Utf8ToCp932("ごい" + std::to_string(i) + ",語彙\r\n").value();
+      out << reading::Utf8ToCp932("ごい" + std::to_string(i) + ",語彙\r\n")
+                 .value();
     }
   }
   const std::string before = testing::TableDump(file.path());
@@ -545,7 +547,8 @@ TEST(TorokuScreenLists, ListsThatCannotBeReadAreToldAndTheScreenStillWorks) {
   bench.runtime->Load(kTorokuForm);
   ASSERT_EQ(bench.services.messages.size(), 1u);
   const std::string& text = bench.services.messages[0].text;
-  EXPECT_EQ(text.rfind("品詞と季語の一覧を読めませんでした。\r", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("品詞と季語の一覧を読めませんでした。\r", 0), 0u)
+      << text;
   EXPECT_NE(text.find(file.path()), std::string::npos) << text;
   EXPECT_EQ(bench.Control<QComboBox>(kTorokuForm, "cmbHin")->count(), 0);
   EXPECT_TRUE(bench.Control<QLineEdit>(kTorokuForm, "txtYomi")->isEnabled());

@@ -12,20 +12,20 @@
 #include "haiku/composer.h"
 #include "reading/kana.h"
 #include "reading/utf8.h"
-#include "registration/word_list.h"
 #include "shell/app_context.h"
 #include "shell/store_failures.h"
 #include "shiritori/game.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "store/word_records.h"
+#include "word_list/word_list.h"
 
 namespace wadorimina::palo {
 
 namespace {
 
-using registration::ExportStatus;
-using registration::ImportStatus;
+using word_list::ExportStatus;
+using word_list::ImportStatus;
 
 class NoHaikuView : public haiku::HaikuView {
  public:
@@ -52,9 +52,9 @@ class ProgressLine {
   ~ProgressLine() {
     if (shown_) terminal_.err << "\r\033[K" << std::flush;
   }
-  registration::ProgressFn Fn() {
+  word_list::ProgressFn Fn() {
     if (!terminal_.err_is_terminal) return {};
-    return [this](const registration::ProgressStep& step) {
+    return [this](const word_list::ProgressStep& step) {
       const auto now = std::chrono::steady_clock::now();
       if (now - start_ < std::chrono::seconds(1) ||
           now - last_ < std::chrono::milliseconds(200)) {
@@ -62,7 +62,7 @@ class ProgressLine {
       }
       last_ = now;
       shown_ = true;
-      terminal_.err << "\r\033[K" << registration::ProgressText(step)
+      terminal_.err << "\r\033[K" << word_list::ProgressText(step)
                     << std::flush;
       return true;
     };
@@ -77,26 +77,26 @@ class ProgressLine {
 };
 
 int Import(const Call& call, shell::AppContext& app, Terminal& terminal) {
-  registration::ImportResult result;
+  word_list::ImportResult result;
   {
     ProgressLine progress(terminal);
     // Refuses a folder, a device or a FIFO by name, as the screen does.
-    result = registration::ImportWordListFile(app.db(), call.file, call.clear,
-                                              progress.Fn());
+    result = word_list::ImportWordListFile(app.db(), call.file, call.clear,
+                                           progress.Fn());
   }
-  const std::string message = registration::ImportMessage(result, call.file);
+  const std::string message = word_list::ImportMessage(result, call.file);
   (result.status == ImportStatus::kDone ? terminal.out : terminal.err)
       << AsLines(message);
   return result.status == ImportStatus::kDone ? kExitOk : kExitFailed;
 }
 
 int Export(const Call& call, shell::AppContext& app, Terminal& terminal) {
-  registration::ExportResult result;
+  word_list::ExportResult result;
   {
     ProgressLine progress(terminal);
-    result = registration::ExportWordList(app.db(), call.file, progress.Fn());
+    result = word_list::ExportWordList(app.db(), call.file, progress.Fn());
   }
-  const std::string message = registration::ExportMessage(result, call.file);
+  const std::string message = word_list::ExportMessage(result, call.file);
   (result.status == ExportStatus::kDone ? terminal.out : terminal.err)
       << AsLines(message);
   return result.status == ExportStatus::kDone ? kExitOk : kExitFailed;
@@ -104,9 +104,9 @@ int Export(const Call& call, shell::AppContext& app, Terminal& terminal) {
 
 // Needs no data file: nothing is stored.
 int Check(const Call& call, Terminal& terminal) {
-  const registration::ListCheck check =
-      registration::CheckWordListFile(call.file, call.clear);
-  for (const registration::ListProblem& problem : check.problems) {
+  const word_list::ListCheck check =
+      word_list::CheckWordListFile(call.file, call.clear);
+  for (const word_list::ListProblem& problem : check.problems) {
     (problem.skipped ? terminal.out : terminal.err) << AsLines(problem.reason);
   }
   terminal.out << "レコード " << check.records << "、言葉 " << check.words

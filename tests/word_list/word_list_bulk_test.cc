@@ -12,14 +12,16 @@
 #include <random>
 #include <set>
 
-#include "registration/word_list.h"
+#include "reading/cp932.h"
 #include "store/word_bulk.h"
 #include "store/word_records.h"
 #include "support/draw_check.h"
 #include "support/faults.h"
 #include "support/temp_data_file.h"
+#include "word_list/list_bytes.h"
+#include "word_list/word_list.h"
 
-namespace wadorimina::registration {
+namespace wadorimina::word_list {
 namespace {
 
 using store::Text;
@@ -28,17 +30,6 @@ using store::WordRow;
 // More lines than two progress calls apart, so that a stop can fall in
 // either stage.
 constexpr int kLines = 10'000;
-
-std::string Sjis(const std::string& utf8) {
-  std::optional<std::string> bytes = store::Utf8ToCp932(utf8);
-  EXPECT_TRUE(bytes) << utf8;
-  return bytes.value_or("");
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // kLines new words of heads い, ね and こ, some nouns, some with 春; then the
 // fixture's いぬ/犬 again, now with a season word and no part of speech.
@@ -220,8 +211,8 @@ TEST_F(WordListBulkTest, ReadsOfPairsAlikeForManyBytesStoreWhatTheFileSays) {
     std::string text = "読み,言葉,品詞,季語\r\n";
     for (const Line& l : lines) {
       text += l.key.first + "," + l.key.second + "," +
-              l.values.first.value_or("") + "," +
-              l.values.second.value_or("") + "\r\n";
+              l.values.first.value_or("") + "," + l.values.second.value_or("") +
+              "\r\n";
     }
     return Sjis(text);
   };
@@ -292,8 +283,8 @@ class LargeList {
         ++skipped_;
       } else {
         const Text season = i % 5 ? Text() : Text("夏");
-        lines_.push_back(Sjis(reading + "," + word + ",名詞," +
-                              season.value_or("")));
+        lines_.push_back(
+            Sjis(reading + "," + word + ",名詞," + season.value_or("")));
         words_[{reading, word}] = {Text("名詞"), season};
         keys_.push_back({reading, word});
       }
@@ -343,8 +334,7 @@ TEST_F(WordListBulkTest, AFileReadInPartsReadsAsOneAndNamesTheFirstFault) {
   const int late = list.LineOfRecord(LargeList::kRecords * 9 / 10 + 1);
   auto record_at = [&](int line) { return list.lines()[line - 2]; };
   const std::string bad_bytes = "\x82\xFF,x";
-  const std::string too_long =
-      Sjis("か," + std::string(51, 'x') + ",名詞,");
+  const std::string too_long = Sjis("か," + std::string(51, 'x') + ",名詞,");
   const struct {
     const char* name;
     std::map<int, std::string> changed;
@@ -352,15 +342,26 @@ TEST_F(WordListBulkTest, AFileReadInPartsReadsAsOneAndNamesTheFirstFault) {
     ImportStatus status;
     int line;
   } cases[] = {
-      {"bytes that are not CP932, late", {{late, bad_bytes}}, false,
-       ImportStatus::kBadCharacters, late},
-      {"a word too long before them", {{late, bad_bytes}, {middle, too_long}},
-       false, ImportStatus::kTooLong, middle},
+      {"bytes that are not CP932, late",
+       {{late, bad_bytes}},
+       false,
+       ImportStatus::kBadCharacters,
+       late},
+      {"a word too long before them",
+       {{late, bad_bytes}, {middle, too_long}},
+       false,
+       ImportStatus::kTooLong,
+       middle},
       {"a pair again far down, in a clear-read",
-       {{late, record_at(early)}}, true, ImportStatus::kDuplicate, late},
+       {{late, record_at(early)}},
+       true,
+       ImportStatus::kDuplicate,
+       late},
       {"a comment line before it changes no number",
-       {{late, bad_bytes}, {early, Sjis("!!")}}, false,
-       ImportStatus::kBadCharacters, late},
+       {{late, bad_bytes}, {early, Sjis("!!")}},
+       false,
+       ImportStatus::kBadCharacters,
+       late},
   };
   const std::string before = testing::TableDump(file.path());
   for (const auto& c : cases) {
@@ -416,8 +417,10 @@ TEST_F(WordListBulkTest, AFileThatRefusesTheWriteIsLeftAsItWas) {
     bool full_disk;
     const char* reason;
   } cases[] = {
-      {"add-read, other program", false, false, "ほかのプログラムが使っています"},
-      {"clear-read, other program", true, false, "ほかのプログラムが使っています"},
+      {"add-read, other program", false, false,
+       "ほかのプログラムが使っています"},
+      {"clear-read, other program", true, false,
+       "ほかのプログラムが使っています"},
       {"add-read, full disk", false, true, "ディスクがいっぱいです"},
       {"clear-read, full disk", true, true, "ディスクがいっぱいです"},
   };
@@ -578,8 +581,8 @@ TEST_F(WordListBulkTest, ASaveNamesTheFirstFaultInKeyOrder) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    SQLite::Statement change(
-        db().database(), "UPDATE Ｔ言葉 SET 言葉 = ?2 WHERE 言葉 = ?1");
+    SQLite::Statement change(db().database(),
+                             "UPDATE Ｔ言葉 SET 言葉 = ?2 WHERE 言葉 = ?1");
     change.bind(1, "語0");
     change.bind(2, c.early);
     change.exec();
@@ -604,4 +607,4 @@ TEST_F(WordListBulkTest, ASaveNamesTheFirstFaultInKeyOrder) {
 }
 
 }  // namespace
-}  // namespace wadorimina::registration
+}  // namespace wadorimina::word_list

@@ -1,4 +1,4 @@
-#include "registration/word_list_writing.h"
+#include "word_list/writing.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,15 +12,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-namespace wadorimina::registration {
+#include "reading/cp932.h"
+#include "store/background.h"
+#include "word_list/format.h"
 
-namespace {
-struct Abort {};
-}  // namespace
+namespace wadorimina::word_list {
 
 namespace {
 
@@ -69,20 +67,18 @@ struct Batch {
 // after it is written.
 class BatchWriter {
  public:
-  explicit BatchWriter(ByteSink& sink) : sink_(sink) {
-    try {
-      thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-      // No thread to be had: Put writes each batch itself.
-    }
-  }
+  explicit BatchWriter(ByteSink& sink)
+      : sink_(sink),
+        // Without a thread to be had, Put writes each batch itself.
+        thread_([this] { Run(); }, store::Turn::kBeside,
+                store::NoThread::kSkip) {}
   ~BatchWriter() { Finish(); }
   BatchWriter(const BatchWriter&) = delete;
   BatchWriter& operator=(const BatchWriter&) = delete;
 
   // False once a batch before it failed: the caller stops.
   bool Put(Batch batch) {
-    if (!thread_.joinable()) {
+    if (!thread_.pending()) {
       if (!failure_) failure_ = Write(batch);
       return !failure_;
     }
@@ -102,7 +98,7 @@ class BatchWriter {
       closed_ = true;
     }
     work_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    thread_.Wait();
   }
   // The failure's status, with the row that could not be converted.
   const std::optional<ExportResult>& failure() const { return failure_; }
@@ -130,7 +126,7 @@ class BatchWriter {
   }
 
   std::optional<ExportResult> Write(const Batch& batch) {
-    const std::optional<std::string> bytes = store::Utf8ToCp932(batch.text);
+    const std::optional<std::string> bytes = reading::Utf8ToCp932(batch.text);
     ExportResult result;
     if (!bytes) {
       result.status = ExportStatus::kUnencodable;
@@ -138,7 +134,7 @@ class BatchWriter {
       for (const std::size_t end : batch.line_ends) {
         const std::string_view line =
             std::string_view(batch.text).substr(begin, end - begin);
-        if (!store::Utf8ToCp932(line)) {
+        if (!reading::Utf8ToCp932(line)) {
           const std::size_t q1 = line.find('"', 1);
           const std::size_t q2 = line.find('"', q1 + 1);
           const std::size_t q3 = line.find('"', q2 + 1);
@@ -164,7 +160,8 @@ class BatchWriter {
   bool closed_ = false;
   bool failed_ = false;
   std::optional<ExportResult> failure_;
-  std::thread thread_;
+  // Last, so that it starts once the members it uses stand.
+  store::Background thread_;
 };
 
 }  // namespace
@@ -174,59 +171,69 @@ ExportResult WriteWordList(store::Store& store, bool with_season_word,
   ExportResult result;
   BatchWriter writer(sink);
   Batch batch;
-  // The writer's failure comes first: its rows come before this one's.
-  auto stop = [&](ExportStatus status) {
-    writer.Finish();
-    if (writer.failure()) {
-      result.status = writer.failure()->status;
-      result.reading = writer.failure()->reading;
-      result.word = writer.failure()->word;
-    } else {
-      result.status = status;
-    }
-    throw Abort{};
-  };
+  // Where the rows stopped, when they did; the writer's failure comes
+  // first, as its rows come before the one that stopped.
+  std::optional<ExportStatus> stopped;
+  std::int64_t total = 0;
   auto hand_over = [&] {
-    if (batch.text.empty()) return;
-    if (!writer.Put(std::move(batch))) stop(ExportStatus::kDone);
+    if (batch.text.empty()) return true;
+    const bool taken = writer.Put(std::move(batch));
     batch = Batch{};
+    return taken;
+  };
+  auto visit = [&](const store::Store::WordText& row) {
+    ListValues values;
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+      values[c] = kListColumns[c].saved(row);
+      // Read back, a quote or line break would move the fields silently.
+      if ((with_season_word || kListColumns[c].in_short_format) &&
+          HasUnwritableMark(values[c])) {
+        if (hand_over()) {
+          result.reading = row.reading;
+          result.word = row.word;
+          stopped = ExportStatus::kUnwritableMark;
+        } else {
+          stopped = ExportStatus::kDone;
+        }
+        return false;
+      }
+    }
+    AppendListRecord(batch.text, with_season_word, values);
+    batch.line_ends.push_back(batch.text.size());
+    if (batch.text.size() >= kBatchBytes && !hand_over()) {
+      stopped = ExportStatus::kDone;
+      return false;
+    }
+    ++result.written;
+    if (progress && (result.written & kProgressEvery) == 0 &&
+        !progress({ProgressStep::Stage::kWriting, result.written, total})) {
+      stopped = ExportStatus::kStopped;
+      return false;
+    }
+    return true;
   };
   try {
-    const std::int64_t total = progress ? store.CountWords() : 0;
+    if (progress) total = store.CountWords();
     if (with_season_word) {
-      batch.text = FormatListRecord(true, kReadingName, kWordName,
-                                    kPartOfSpeechName, kSeasonWordName);
+      batch.text = HeaderRecord();
       batch.line_ends.push_back(batch.text.size());
     }
-    store.ForEachWordText([&](const store::Store::WordText& row) {
-      // Read back, a quote or line break would move the fields silently.
-      if (HasUnwritableMark(row.reading) || HasUnwritableMark(row.word) ||
-          HasUnwritableMark(row.part_of_speech) ||
-          (with_season_word && HasUnwritableMark(row.season_word))) {
-        hand_over();
-        result.reading = row.reading;
-        result.word = row.word;
-        stop(ExportStatus::kUnwritableMark);
-      }
-      AppendListRecord(batch.text, with_season_word, row.reading, row.word,
-                       row.part_of_speech, row.season_word);
-      batch.line_ends.push_back(batch.text.size());
-      if (batch.text.size() >= kBatchBytes) hand_over();
-      ++result.written;
-      if (progress && (result.written & kProgressEvery) == 0 &&
-          !progress({ProgressStep::Stage::kWriting, result.written, total})) {
-        stop(ExportStatus::kStopped);
-      }
-    });
-    hand_over();
-    writer.Finish();
-    if (writer.failure()) stop(ExportStatus::kDone);
-  } catch (const Abort&) {
-    return result;
+    if (store.ForEachWordText(visit) && !hand_over()) {
+      stopped = ExportStatus::kDone;
+    }
   } catch (...) {
+    // Reading the word table failed.
     writer.Finish();
     result.status = ExportStatus::kStoreFailed;
     return result;
+  }
+  writer.Finish();
+  if (writer.failure()) {
+    result.status = writer.failure()->status;
+    result.reading = writer.failure()->reading;
+    result.word = writer.failure()->word;
+  } else if (stopped) {
+    result.status = *stopped;
   }
   return result;
 }
@@ -408,4 +415,4 @@ std::string ExportMessage(const ExportResult& result, const std::string& path) {
                          : "\rファイルは作られていません");
 }
 
-}  // namespace wadorimina::registration
+}  // namespace wadorimina::word_list

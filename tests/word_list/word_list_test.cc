@@ -1,7 +1,7 @@
 // Word-list files: the line format, CP932, the three-word fixture written
 // and read back, hand-written files, line ends, and imports that stop
 // halfway leaving the word table as it was.
-#include "registration/word_list.h"
+#include "word_list/word_list.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,30 +14,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "reading/cp932.h"
 #include "store/word_records.h"
 #include "support/faults.h"
 #include "support/temp_data_file.h"
+#include "word_list/list_bytes.h"
 
-namespace wadorimina::registration {
+namespace wadorimina::word_list {
 namespace {
 
 using store::Text;
 using store::WordRow;
-
-std::string Sjis(const std::string& utf8) {
-  std::optional<std::string> bytes = Utf8ToCp932(utf8);
-  EXPECT_TRUE(bytes) << utf8;
-  return bytes.value_or("");
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The three words of the fixture.
 void AddFixture(testing::TempDataFile& file) {
@@ -91,16 +78,16 @@ TEST(SplitListLine, FieldsAsTheyStand) {
   };
   for (const auto& c : cases) {
     const ListLine line = SplitListLine(c.line);
-    EXPECT_TRUE(line.not_comment) << c.name;
+    EXPECT_FALSE(line.is_comment) << c.name;
     EXPECT_EQ(line.fault, LineFault::kNone) << c.name;
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(line.fields[i], c.fields[i]) << c.name << " field " << i + 1;
     }
   }
   const ListLine comment = SplitListLine("!! 冬のことば,x");
-  EXPECT_FALSE(comment.not_comment);
+  EXPECT_TRUE(comment.is_comment);
   EXPECT_EQ(comment.fields[0], "");
-  EXPECT_TRUE(SplitListLine("! not a comment").not_comment);
+  EXPECT_FALSE(SplitListLine("! not a comment").is_comment);
 }
 
 // A quote that does not end its field would shift or drop text unseen.
@@ -131,21 +118,10 @@ TEST(WordListFormat, NoSeasonWordNamesAndRecords) {
   for (const char* name : {"PALOWORD.TXT", "a.XX", "xx", "", "a.XXX.txt"}) {
     EXPECT_FALSE(IsNoSeasonWordName(name)) << name;
   }
-  EXPECT_EQ(FormatListRecord(true, "いぬ", "犬", std::nullopt, std::nullopt),
+  EXPECT_EQ(FormatListRecord(true, {"いぬ", "犬", std::nullopt, std::nullopt}),
             "\"いぬ\",\"犬\",\"\",\"\"\r\n");
-  EXPECT_EQ(FormatListRecord(false, "さくら", "桜", "名詞", "春"),
+  EXPECT_EQ(FormatListRecord(false, {"さくら", "桜", "名詞", "春"}),
             "\"さくら\",\"桜\",\"名詞\"\r\n");
-}
-
-TEST(Cp932, HalfWidthKatakanaWaveDashAndCharactersWithoutACode) {
-  // ｶ is one byte in CP932; ～ (U+FF5E) is 81 60 there.
-  EXPECT_EQ(Utf8ToCp932("ｶ"), std::string("\xB6"));
-  EXPECT_EQ(Utf8ToCp932("～"), std::string("\x81\x60"));
-  EXPECT_EQ(Cp932ToUtf8("\xB6\xDE"), std::string("ｶﾞ"));
-  EXPECT_EQ(Cp932ToUtf8("\x82\xA0"), std::string("あ"));
-  EXPECT_EQ(Utf8ToCp932("🐶"), std::nullopt);
-  EXPECT_EQ(Utf8ToCp932("ゔ"), std::nullopt);
-  EXPECT_EQ(Cp932ToUtf8("\x82"), std::nullopt);  // a lead byte alone
 }
 
 class WordListTest : public ::testing::Test {
@@ -618,4 +594,4 @@ TEST_F(WordListTest, AFileThatBreaksWhileReadLeavesTheTableAsItWas) {
 }
 
 }  // namespace
-}  // namespace wadorimina::registration
+}  // namespace wadorimina::word_list

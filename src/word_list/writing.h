@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "registration/word_list_encoding.h"
 #include "store/store.h"
+#include "word_list/progress.h"
 
-namespace wadorimina::registration {
+namespace wadorimina::word_list {
 
 class ByteSink {
  public:
@@ -60,4 +60,4 @@ ExportResult ExportWordList(store::Store& store, const std::string& path,
 
 std::string ExportMessage(const ExportResult& result, const std::string& path);
 
-}  // namespace wadorimina::registration
+}  // namespace wadorimina::word_list
