@@ -2,13 +2,21 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 #include <limits>
 
+#include "shell/kit.h"
+#include "shell/look.h"
 #include "shell/screen_scale.h"
 
 namespace wadorimina::shell {
@@ -91,6 +99,43 @@ int QtServices::MsgBox(const std::string& text, int flags) {
     if (button == clicked) return answer;
   }
   return buttons.back().second;
+}
+
+std::optional<std::string> QtServices::AskDigits(const std::string& text) {
+  QDialog dialog(DialogParent());
+  dialog.setObjectName(QStringLiteral("dlgGrownup"));
+  dialog.setWindowTitle(QString::fromUtf8(kMessageTitle));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->setContentsMargins(20, 16, 20, 12);
+  layout->setSpacing(10);
+  QLabel* question = NewLabel(&dialog, QStringLiteral("lblQuestion"),
+                              MessageTextForDisplay(text));
+  QLineEdit* answer = NewBox(&dialog, QStringLiteral("txtAnswer"), question);
+  // Half- and full-width digits, whichever the input method gives.
+  answer->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9\\x{FF10}-\\x{FF19}]{0,6}")),
+      answer));
+  answer->setMaxLength(6);
+  answer->setAlignment(Qt::AlignCenter);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* ok =
+      NewButton(&dialog, QStringLiteral("cmdOK"), QStringLiteral("OK"), 80);
+  QPushButton* cancel = NewButton(&dialog, QStringLiteral("cmdCancel"),
+                                  QStringLiteral("キャンセル"), 80);
+  buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+  buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
+                   &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog,
+                   &QDialog::reject);
+  layout->addWidget(question);
+  layout->addWidget(answer);
+  layout->addWidget(buttons);
+  ApplyScreenLook(&dialog);
+  ApplyScreenScale(&dialog);
+  answer->setFocus();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return answer->text().toStdString();
 }
 
 std::optional<std::string> QtServices::RunFileDialog(

@@ -26,6 +26,7 @@ class QtServices : public Services {
   void SetNonNativeFileDialogs(bool on) { non_native_ = on; }
 
   int MsgBox(const std::string& text, int flags) override;
+  std::optional<std::string> AskDigits(const std::string& text) override;
   std::optional<std::string> OpenFileDialog(
       const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileDialog(

@@ -101,4 +101,15 @@ void ScriptedServices::DoEvents() {
   if (on_do_events) on_do_events();
 }
 
+std::optional<std::string> ScriptedServices::AskDigits(
+    const std::string& text) {
+  digit_questions.push_back(text);
+  if (digit_answers.empty()) {
+    return answer_digits ? answer_digits(text) : std::nullopt;
+  }
+  std::optional<std::string> answer = digit_answers.front();
+  digit_answers.pop_front();
+  return answer;
+}
+
 }  // namespace wadorimina::shell

@@ -33,6 +33,13 @@ class ScriptedServices : public Services {
   std::vector<FileDialogRequest> open_requests;
   std::vector<FileDialogRequest> save_requests;
 
+  // AskDigits answers from its queue, else from answer_digits when set,
+  // else cancels.
+  std::deque<std::optional<std::string>> digit_answers;
+  std::function<std::optional<std::string>(const std::string& text)>
+      answer_digits;
+  std::vector<std::string> digit_questions;
+
   int beeps = 0;
   int busy_depth = 0;  // unmatched SetBusy(true) calls
   int max_busy_depth = 0;
@@ -78,6 +85,7 @@ class ScriptedServices : public Services {
   std::unique_ptr<ProgressWindow> BeginProgress() override;
   void Speak(const std::string& text) override { spoken.push_back(text); }
   bool VoiceAvailable() override { return voice_available; }
+  std::optional<std::string> AskDigits(const std::string& text) override;
 };
 
 }  // namespace wadorimina::shell

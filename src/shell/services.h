@@ -73,6 +73,11 @@ class Services {
   virtual void Speak(const std::string& text) {}
   // Whether a Japanese voice can be used here.
   virtual bool VoiceAvailable() { return false; }
+  // A question answered by typing digits, in a box that starts empty and is
+  // never read aloud: what was typed, nullopt when cancelled.
+  virtual std::optional<std::string> AskDigits(const std::string& text) {
+    return std::nullopt;
+  }
 };
 
 // Busy pointer for a scope.

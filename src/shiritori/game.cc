@@ -113,6 +113,20 @@ void ShiriGame::StopGame() {
   running_ = false;
 }
 
+void ShiriGame::Lost(Side side) {
+  // Only a game that a judge ended counts; one given up with やめる or
+  // ルール is not a game played to its end.
+  if (running_) {
+    store::GameRecord game{store::RecordTimeNow(), side == Side::kComputer,
+                           times_, std::move(taught_)};
+    // Like a history row, a record that cannot be kept is not worth
+    // interrupting the child for.
+    db_().AddGameRecord(game);
+    taught_.clear();
+  }
+  StopGame();
+}
+
 void ShiriGame::OpenInput() {
   for (Box box : {Box::kYourWord, Box::kYourTalk}) {
     view_.SetBoxEnabled(box, true);
@@ -128,6 +142,7 @@ void ShiriGame::StartGame() {
   talk_lines_ = 0;
   ShowTimes();
   told_unkept_ = false;
+  taught_.clear();
   if (!Words().ClearHistory()) Unkept();
   OpenInput();
   view_.SetFocus(Focus::kYourTalk);
@@ -205,10 +220,11 @@ void ShiriGame::PlayerTurn() {
 
   // Learned before the other judges, so a losing word is still learned.
   store::Store& db = db_();
-  if (!settings_.Forget && !db.FindWord(said, word) &&
-      store::SaveWord(db, word, said, std::nullopt, std::nullopt) ==
-          store::WriteResult::kFailed) {
-    Unkept();
+  if (!settings_.Forget && !db.FindWord(said, word)) {
+    const store::WriteResult saved =
+        store::SaveWord(db, word, said, std::nullopt, std::nullopt);
+    if (saved == store::WriteResult::kFailed) Unkept();
+    if (saved == store::WriteResult::kAdded) taught_.push_back({word, said});
   }
 
   if (times_ != 0 && !JudgeChain()) return;
@@ -318,21 +334,21 @@ bool ShiriGame::JudgeWord(Side side, std::optional<Kid> my_kid,
       ShowTalk(LossEnding(side));
       break;
   }
-  StopGame();
+  Lost(side);
   return false;
 }
 
 bool ShiriGame::JudgeLimit() {
   if (times_ < settings_.Limit) return true;
   ShowTalk("これだけ続いたら  " + settings_.MyName + "の負け(;_;)");
-  StopGame();
+  Lost(Side::kComputer);
   return false;
 }
 
 bool ShiriGame::JudgeNoWord(const std::optional<Kid>& kid) {
   if (kid) return true;
   ShowTalk("思い付かない....  " + settings_.MyName + "の負け(;_;)");
-  StopGame();
+  Lost(Side::kComputer);
   return false;
 }
 

@@ -101,6 +101,8 @@ class ShiriGame {
   // GameStore that chose it; without a key nothing counts as said before.
   bool JudgeWord(Side side, std::optional<Kid> my_kid, GameStore& words);
   std::string Reading(Side side) const;
+  // The game ends with side the loser: recorded, then stopped.
+  void Lost(Side side);
   // After a write the game could not keep: tells the player, once a game.
   void Unkept();
 
@@ -118,6 +120,7 @@ class ShiriGame {
   bool running_ = false;
   GameWords said_;
   bool told_unkept_ = false;
+  std::vector<store::TaughtWord> taught_;  // learned in this game
 };
 
 }  // namespace wadorimina::shiritori

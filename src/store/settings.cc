@@ -60,6 +60,14 @@ const std::array<Field, kSettingKeys.size()>& Fields() {
        .kind = Kind::kBool,
        .flag = &Settings::LargeText,
        .built_in_text = "False"},
+      {.key = kSettingKeys[21],
+       .kind = Kind::kBool,
+       .flag = &Settings::GrownupsOnly,
+       .built_in_text = "False"},
+      {.key = kSettingKeys[22],
+       .kind = Kind::kBool,
+       .flag = &Settings::FullScreen,
+       .built_in_text = "False"},
   }};
   return kFields;
 }

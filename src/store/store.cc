@@ -307,6 +307,9 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
     store->kids_per_build_part_ =
         std::max<std::int64_t>(1, options.kids_per_build_part);
     store->Configure();
+    // A large file gets the record at its first game instead: the write
+    // would wait for its damage check.
+    if (check_now) store->EnsureRecordTables();
     if (!check_now) store->StartDamageCheck();
     store->StartIndexBuild();
     return store;
@@ -330,6 +333,7 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Create(
     db->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     std::unique_ptr<Store> store(new Store(path, std::move(db)));
     store->Configure();
+    store->EnsureRecordTables();
     return store;
   } catch (const SQLite::Exception& e) {
     return ErrorFrom(path, e);

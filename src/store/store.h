@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "store/game_record.h"
+
 namespace SQLite {
 class Database;
 class Statement;
@@ -263,6 +265,14 @@ class Store {
                   std::string_view name);
   std::vector<HistoryRow> History();  // by turn
 
+  // --- Ｔきろく: the finished games ---
+  // Adds the tables to a file from before them; false when it cannot.
+  bool EnsureRecordTables();
+  // One row and its taught words, in one transaction.
+  bool AddGameRecord(const GameRecord& game);
+  // Oldest first; none when the file has no record yet.
+  std::vector<GameRecord> GameRecords();
+
   // --- Ｔ環境 and Ｔ環境オリジナル ---
   // nullopt: no row. A row holds Text (its 内容 may be Null).
   std::optional<Text> FindSetting(std::string_view key);
@@ -292,6 +302,7 @@ class Store {
   friend class CachedStatement;
   friend class WordBulkWrite;
   Store(std::string path, std::unique_ptr<SQLite::Database> db);
+  bool HasRecordTables();
   SQLite::Statement& Prepared(const std::string& sql);
   void Configure();
   // Every write begins here: it waits for the damage check, and throws

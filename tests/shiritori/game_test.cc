@@ -545,5 +545,36 @@ TEST_F(GameTest, AFullDiskKeepsPlayingAndSaysOnceThatWordsWereNotKept) {
   EXPECT_EQ(file.store().CountWords(), words);
 }
 
+TEST_F(GameTest, AFinishedGameAddsOneRecordRowWithItsFigures) {
+  file.AddWord("すいか", "すいか", "名詞");
+  file.AddWord("からす", "からす", "名詞");
+  game.StartGame();
+  Say("りす", "栗鼠");  // new: taught; the computer answers すいか
+  Say("いか", "烏賊");  // new, but does not follow on: taught, not played
+  Say("からす");        // known already, not taught; then no word for す
+  ASSERT_FALSE(game.GameRunning());
+  std::vector<store::GameRecord> rows = file.store().GameRecords();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows[0].player_won);
+  EXPECT_EQ(rows[0].words, 3);
+  ASSERT_EQ(rows[0].taught.size(), 2u);
+  EXPECT_EQ(rows[0].taught[0].word, "栗鼠");
+  EXPECT_EQ(rows[0].taught[1].reading, "いか");
+  EXPECT_TRUE(store::RecordDate(rows[0].when).has_value());
+
+  // The child loses the next game by its first word; a game abandoned by
+  // starting again leaves no row.
+  game.StartGame();
+  Say("みかん");
+  game.StartGame();
+  Say("");
+  game.StartGame();
+  rows = file.store().GameRecords();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_FALSE(rows[1].player_won);
+  EXPECT_EQ(rows[1].words, 0);
+  EXPECT_EQ(rows[1].taught.size(), 1u);
+}
+
 }  // namespace
 }  // namespace wadorimina::shiritori
