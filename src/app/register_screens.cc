@@ -4,7 +4,7 @@
 #include "options/options_screen.h"
 #include "registration/registration_screens.h"
 #include "shell/startup.h"
-#include "shiritori/shiri_screen.h"
+#include "shiritori/shiritori_screens.h"
 
 namespace wadorimina::app {
 
@@ -12,7 +12,7 @@ void RegisterScreens(shell::ScreenRuntime& screens) {
   shell::RegisterScreens(screens);      // frmStart, frmMenu
   options::RegisterScreens(screens);    // frmOption
   shiritori::RegisterScreens(screens);  // frmShiri, frmShiriRule(Fix)
-  // frmToroku, and frmSameWord beside the shiritori screen.
+  // frmToroku, frmOboeta, and frmSameWord beside the shiritori screen.
   registration::RegisterScreens(screens, [&screens]() -> std::optional<QSize> {
     if (auto* shiri = qobject_cast<shiritori::ShiriScreen*>(
             screens.Find(shell::kShiriForm))) {
@@ -20,7 +20,7 @@ void RegisterScreens(shell::ScreenRuntime& screens) {
     }
     return std::nullopt;
   });
-  haiku::RegisterScreens(screens);  // frmHaiku, frmHaikuRule
+  haiku::RegisterScreens(screens);  // frmHaiku, frmHaikuRule, frmHaikuNote
 }
 
 int Main(shell::AppContext& app, const std::string& folder) {

@@ -34,7 +34,6 @@ constexpr int kListWidth = 130;
 
 }  // namespace
 
-
 HaikuRuleScreen::HaikuRuleScreen(shell::AppContext& app)
     : Screen(app, kHaikuRuleForm, Q("ワドリミナ　（俳句のルール）")) {
   auto* layout = new QVBoxLayout(this);
@@ -165,10 +164,11 @@ void HaikuRuleScreen::cmdOK_Click() {
     shell::ReportStoreFailure(app_, shell::kSettingsNotSaved, *failure);
     return;
   }
-  if (app_.screens->IsVisible(kHaikuForm)) {
-    static_cast<HaikuScreen*>(app_.screens->Find(kHaikuForm))->ShowHaikuTitle();
+  if (auto* haiku =
+          qobject_cast<HaikuScreen*>(app_.screens->Find(kHaikuForm))) {
+    if (haiku->isVisible()) haiku->ShowHaikuTitle();
+    haiku->PrepareAgain();
   }
-  app_.flags.HaikuReady = false;
   ReturnToMenu();
   hide();
 }

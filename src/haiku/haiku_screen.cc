@@ -41,7 +41,6 @@ QFont ColumnFont() {
 
 }  // namespace
 
-
 HaikuScreen::HaikuScreen(shell::AppContext& app)
     : Screen(app, kHaikuForm, Q("ワドリミナ　（はいく）")),
       composer_(app, *this) {
@@ -125,8 +124,8 @@ void HaikuScreen::FocusStart() { cmdStart->setFocus(); }
 void HaikuScreen::OnLoad() { CentreOnScreen(); }
 
 void HaikuScreen::OnActivate() {
-  if (app_.flags.HaikuReady) return;
-  app_.flags.HaikuReady = true;
+  if (prepared_) return;
+  prepared_ = true;
   told_notebook_failed_ = false;
   composer_.StartHaikuScreen();
   // A fresh start: the child's first key composes.
@@ -136,7 +135,7 @@ void HaikuScreen::OnActivate() {
 void HaikuScreen::OnUnload() {
   // Closed with its window's control it greets afresh next time, as after
   // the Yes of やめる.
-  app_.flags.HaikuReady = false;
+  prepared_ = false;
   ReturnToMenu();
 }
 
@@ -148,7 +147,7 @@ void HaikuScreen::cmdEnd_Click() {
   const int answer =
       app_.services->MsgBox(kEndQuestion, shell::kMbYesNo + shell::kMbQuestion);
   if (answer == shell::kIdYes) {
-    app_.flags.HaikuReady = false;
+    prepared_ = false;
     ReturnToMenu();
     hide();
   } else {

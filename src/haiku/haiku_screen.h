@@ -36,6 +36,11 @@ class HaikuScreen : public shell::Screen, private HaikuView {
   explicit HaikuScreen(shell::AppContext& app);
 
   void ShowHaikuTitle() { composer_.ShowHaikuTitle(); }
+  // The next activation greets afresh, as on the first visit: the methods
+  // have changed.
+  void PrepareAgain() { prepared_ = false; }
+  // Whether the screen has greeted since it was last left.
+  bool Prepared() const { return prepared_; }
   HaikuComposer& composer() { return composer_; }
 
  protected:
@@ -59,6 +64,8 @@ class HaikuScreen : public shell::Screen, private HaikuView {
   void ReturnToMenu();
 
   HaikuComposer composer_;
+  // Greeted since last left: the next activation does nothing more.
+  bool prepared_ = false;
   // Told once a visit, so that a notebook that cannot be written is noticed
   // without a box interrupting the child at every poem.
   bool told_notebook_failed_ = false;

@@ -1,6 +1,7 @@
 // The options screen frmOption: the two players' names, the screen shown at
-// start and the change of data file. Thin: the settings and the data file
-// are the store's; the switch itself is data_file_switch.h.
+// start, the voice, the larger text and the change of data file. Thin: the
+// settings and the data file are the store's; the change of data file is
+// data_file_change.h, the switch beneath it data_file_switch.h.
 #pragma once
 
 #include <QPointer>

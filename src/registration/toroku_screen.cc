@@ -5,18 +5,14 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "reading/kana.h"
 #include "reading/romaji.h"
-#include "registration/learned_screen.h"
 #include "registration/same_word_screen.h"
 #include "registration/sound_count.h"
 #include "shell/kit.h"
@@ -388,7 +384,9 @@ void TorokuScreen::OpenWord(const std::string& reading,
   if (cmbHin->isEnabled()) cmbHin->setFocus();
 }
 
-void TorokuScreen::cmdOboeta_Click() { app_.screens->Show(kLearnedForm); }
+void TorokuScreen::cmdOboeta_Click() {
+  app_.screens->Show(shell::kLearnedForm);
+}
 
 void TorokuScreen::cmdEnd_Click() {
   ReturnToMenu();
@@ -396,7 +394,7 @@ void TorokuScreen::cmdEnd_Click() {
 }
 
 void TorokuScreen::ReturnToMenu() {
-  ShowMenuAgain({kSameWordForm, kLearnedForm});
+  ShowMenuAgain({kSameWordForm, shell::kLearnedForm});
 }
 
 namespace {

@@ -1,5 +1,6 @@
-// State shared by the whole run that is not a window: the three flags and
-// the one random number generator. No widgets here.
+// State shared by the whole run that is not a window: the shut-down flag and
+// the one random number generator. No widgets here. Whether a screen is
+// prepared for its visit is the screen's own (ShiriScreen, HaikuScreen).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,6 @@ namespace wadorimina::shell {
 
 struct AppFlags {
   bool ShuttingDown = false;
-  bool ShiriReady = false;
-  bool HaikuReady = false;
 };
 
 // The program's only generator. Draws r uniform on [0, 1); a row of n is

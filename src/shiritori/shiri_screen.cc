@@ -12,7 +12,6 @@
 
 #include "shell/kit.h"
 #include "shell/store_failures.h"
-#include "shiritori/rule_screens.h"
 
 namespace wadorimina::shiritori {
 
@@ -148,14 +147,14 @@ void ShiriScreen::ShowShiriHeadings() { game_.ShowShiriHeadings(); }
 void ShiriScreen::OnLoad() { CentreOnScreen(); }
 
 void ShiriScreen::OnActivate() {
-  if (app_.flags.ShiriReady) return;
-  app_.flags.ShiriReady = true;
+  if (prepared_) return;
+  prepared_ = true;
   game_.Prepare();
 }
 
 void ShiriScreen::OnUnload() {
   // Closed with its own close control: prepared afresh when next opened.
-  app_.flags.ShiriReady = false;
+  prepared_ = false;
   ReturnToMenu();
 }
 
@@ -189,14 +188,14 @@ void ShiriScreen::cmdRule_Click() {
     const int answer = app_.services->MsgBox(
         RuleQuestion(), shell::kMbYesNo + shell::kMbQuestion);
     if (answer != shell::kIdYes) return;
-    app_.flags.ShiriReady = false;
+    prepared_ = false;
     hide();
     ReturnToMenu();
-    if (app_.screens) app_.screens->Show(kShiriRuleForm);
+    if (app_.screens) app_.screens->Show(shell::kShiriRuleForm);
     return;
   }
-  if (app_.screens) app_.screens->Show(kShiriRuleForm);
-  app_.flags.ShiriReady = false;
+  if (app_.screens) app_.screens->Show(shell::kShiriRuleForm);
+  prepared_ = false;
 }
 
 void ShiriScreen::cmdEnd_Click() {
@@ -205,7 +204,7 @@ void ShiriScreen::cmdEnd_Click() {
       LeaveQuestion(running),
       (running ? shell::kMbYesNoCancel : shell::kMbYesNo) + shell::kMbQuestion);
   if (answer == shell::kIdYes) {
-    app_.flags.ShiriReady = false;
+    prepared_ = false;
     hide();
     ReturnToMenu();
   } else if (answer == shell::kIdNo) {
@@ -282,15 +281,5 @@ void ShiriScreen::Tell(const std::string& text) {
   app_.services->MsgBox(text, shell::kMbOk);
 }
 void ShiriScreen::Speak(const std::string& text) { app_.services->Speak(text); }
-
-void RegisterScreens(shell::ScreenRuntime& screens) {
-  screens.Register(kShiriForm,
-                   [](shell::AppContext& a) { return new ShiriScreen(a); });
-  screens.Register(kShiriRuleForm,
-                   [](shell::AppContext& a) { return new ShiriRuleScreen(a); });
-  screens.Register(kShiriRuleFixForm, [](shell::AppContext& a) {
-    return new ShiriRuleFixScreen(a);
-  });
-}
 
 }  // namespace wadorimina::shiritori

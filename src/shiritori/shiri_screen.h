@@ -25,6 +25,9 @@ class ShiriScreen : public shell::Screen, private GameView {
 
   // The rule screen calls this when it has saved new rules or names.
   virtual void ShowShiriHeadings();
+  // Whether the screen has been prepared since it was last left; the next
+  // activation prepares it otherwise.
+  bool Prepared() const { return prepared_; }
 
  protected:
   void OnLoad() override;
@@ -59,6 +62,7 @@ class ShiriScreen : public shell::Screen, private GameView {
   void Speak(const std::string& text) override;
 
   ShiriGame game_;
+  bool prepared_ = false;
   QLabel* lblTitle = nullptr;
   QLabel* lblMyName = nullptr;
   std::array<QLabel*, kTalkRows> lblMyTalk{};
@@ -74,8 +78,5 @@ class ShiriScreen : public shell::Screen, private GameView {
   QPushButton* cmdStart = nullptr;
   QPushButton* cmdEnd = nullptr;
 };
-
-// Registers frmShiri, frmShiriRule and frmShiriRuleFix.
-void RegisterScreens(shell::ScreenRuntime& screens);
 
 }  // namespace wadorimina::shiritori

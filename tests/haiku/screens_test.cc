@@ -69,6 +69,9 @@ class HaikuScreensTest : public ::testing::Test {
   }
 
   Screen* OpenFromMenu(const char* form) { return bench.OpenFromMenu(form); }
+  HaikuScreen* Haiku() {
+    return qobject_cast<HaikuScreen*>(runtime->Find(kHaikuForm));
+  }
   template <class T>
   T* Child(const char* form, const char* name) {
     return bench.Control<T>(form, name);
@@ -102,7 +105,7 @@ class HaikuScreensTest : public ::testing::Test {
 TEST_F(HaikuScreensTest, GreetsOnFirstActivationInFixedPitchColumns) {
   Screen* haiku = OpenFromMenu(kHaikuForm);
   EXPECT_EQ(haiku->windowTitle().toStdString(), "ワドリミナ　（はいく）");
-  EXPECT_TRUE(app.flags.HaikuReady);
+  EXPECT_TRUE(Haiku()->Prepared());
   EXPECT_EQ(Text(kHaikuForm, "lblTitle"), "ぽりんの川柳");
   EXPECT_EQ(Text(kHaikuForm, "lblMyWord(1)"), "");
   EXPECT_EQ(Text(kHaikuForm, "lblMyWord(2)"),
@@ -283,7 +286,7 @@ TEST_F(HaikuScreensTest, EndQuestionYesReturnsToTheMenuNoComposesAgain) {
 
   services.answers = {shell::kIdYes};
   Click(kHaikuForm, "cmdEnd");
-  EXPECT_FALSE(app.flags.HaikuReady);
+  EXPECT_FALSE(Haiku()->Prepared());
   EXPECT_TRUE(runtime->IsVisible(kMenuForm));
   EXPECT_FALSE(runtime->IsVisible(kHaikuForm));
   EXPECT_TRUE(runtime->IsLoaded(kHaikuForm));
@@ -301,7 +304,8 @@ TEST_F(HaikuScreensTest, ClosingTheWindowShowsTheMenuAndGreetsNextTime) {
   haiku->close();
   EXPECT_TRUE(runtime->IsVisible(kMenuForm));
   EXPECT_FALSE(runtime->IsLoaded(kHaikuForm));
-  EXPECT_FALSE(app.flags.HaikuReady);
+  // Unloaded, it keeps nothing of its visit.
+  EXPECT_EQ(Haiku(), nullptr);
 
   app.flags.ShuttingDown = true;
   runtime->Hide(kMenuForm);
@@ -387,7 +391,7 @@ TEST_F(HaikuScreensTest, FromTheHaikuScreenSavingRetitlesAndGreetsAgain) {
   EXPECT_FALSE(runtime->IsVisible(kHaikuRuleForm));
   EXPECT_EQ(Text(kHaikuForm, "lblTitle"), "ぽりんの俳句(秋)");
   // The haiku screen is active again, so it has greeted afresh.
-  EXPECT_TRUE(app.flags.HaikuReady);
+  EXPECT_TRUE(Haiku()->Prepared());
   EXPECT_EQ(Text(kHaikuForm, "lblMyWord(9)"), "");
   EXPECT_EQ(Text(kHaikuForm, "lblMyWord(2)"),
             "俳句だか川柳だかわからんと怒らないでね(^_^;)");

@@ -13,6 +13,7 @@
 
 #include "shell/scripted_services.h"
 #include "shell/store_failures.h"
+#include "shiritori/shiritori_screens.h"
 #include "store/settings.h"
 #include "support/screen_harness.h"
 #include "support/temp_data_file.h"
@@ -89,7 +90,7 @@ TEST_F(ShiriScreenTest, FirstActivationWaitsForStart) {
   ShiriScreen* s = Shiri();
   EXPECT_EQ(s->windowTitle(), "ワドリミナ　（しりとり）");
   EXPECT_EQ(s->minimumSize(), s->maximumSize());
-  EXPECT_TRUE(app_.flags.ShiriReady);
+  EXPECT_TRUE(Shiri()->Prepared());
   EXPECT_EQ(Talk(),
             (QStringList{"始めるには「はじめ」ボタンを押してね", "", "", ""}));
   EXPECT_EQ(Lbl("lblTimes")->text(), "100回までのうち、0回目");
@@ -239,11 +240,11 @@ TEST_F(ShiriScreenTest, LeaveAnsweredYesReturnsToTheMenu) {
   EXPECT_FALSE(Shiri()->isVisible());
   EXPECT_TRUE(runtime_->IsVisible("frmMenu"));
   EXPECT_FALSE(runtime_->IsVisible("frmSameWord"));
-  EXPECT_FALSE(app_.flags.ShiriReady);
+  EXPECT_FALSE(Shiri()->Prepared());
 
   // Shown again, it is prepared afresh.
   runtime_->Show(kShiriForm);
-  EXPECT_TRUE(app_.flags.ShiriReady);
+  EXPECT_TRUE(Shiri()->Prepared());
   EXPECT_EQ(Talk().first(), "始めるには「はじめ」ボタンを押してね");
 }
 
@@ -264,7 +265,7 @@ TEST_F(ShiriScreenTest, RulesDuringAGameAskFirst) {
   EXPECT_TRUE(runtime_->IsVisible("frmMenu"));
   EXPECT_TRUE(runtime_->IsVisible("frmShiriRule"));
   EXPECT_EQ(runtime_->Active(), runtime_->Find("frmShiriRule"));
-  EXPECT_FALSE(app_.flags.ShiriReady);
+  EXPECT_FALSE(Shiri()->Prepared());
 }
 
 TEST_F(ShiriScreenTest, RulesBetweenGamesStandAboveAndRefreshOnReturn) {
@@ -272,7 +273,7 @@ TEST_F(ShiriScreenTest, RulesBetweenGamesStandAboveAndRefreshOnReturn) {
   EXPECT_TRUE(services_.messages.empty());
   EXPECT_TRUE(runtime_->IsVisible("frmShiriRule"));
   EXPECT_TRUE(Shiri()->isVisible());
-  EXPECT_FALSE(app_.flags.ShiriReady);
+  EXPECT_FALSE(Shiri()->Prepared());
 
   // The rule screen saves and refreshes the headings.
   app_.settings.CntCapital = 3;
@@ -293,9 +294,11 @@ TEST_F(ShiriScreenTest, ClosingTheWindowReturnsToTheMenuAndUnprepares) {
   Shiri()->close();
   EXPECT_FALSE(runtime_->IsLoaded(kShiriForm));
   EXPECT_TRUE(runtime_->IsVisible("frmMenu"));
-  EXPECT_FALSE(app_.flags.ShiriReady);
+  // Unloaded, it keeps nothing of its visit: shown again, it prepares.
+  EXPECT_EQ(Shiri(), nullptr);
 
   runtime_->Show(kShiriForm);
+  EXPECT_TRUE(Shiri()->Prepared());
   EXPECT_EQ(Talk().first(), "始めるには「はじめ」ボタンを押してね");
   EXPECT_FALSE(Shiri()->game().GameRunning());
 
