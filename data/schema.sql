@@ -72,3 +72,13 @@ CREATE VIEW "Ｑ季語" AS
   SELECT "季語", "表示順" FROM "Ｔ季語指定"
   WHERE "季語" <> '(無視)'
   ORDER BY "表示順";
+
+-- A word's picture: one emoji, drawn from the colour emoji font. A table of
+-- its own, so that the word table and the word-list files keep their
+-- columns; a data file made before it gets it, empty, when opened.
+CREATE TABLE IF NOT EXISTS "Ｔ絵" (
+  "読み" TEXT NOT NULL,
+  "言葉" TEXT NOT NULL,
+  "絵"   TEXT NOT NULL CHECK (length("絵") BETWEEN 1 AND 16),
+  PRIMARY KEY ("読み", "言葉")
+);

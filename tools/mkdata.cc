@@ -111,7 +111,16 @@ void Build(const fs::path& dir, Store& store) {
 
   const std::size_t words =
       AddWords(store, dir / "words.tsv", dir / "season_words.tsv");
-  std::cerr << "wadorimina-mkdata: " << words << " words\n";
+  std::size_t pictures = 0;
+  for (const auto& row : ReadTsv(dir / "pictures.tsv")) {
+    if (row.size() < 3) throw Failure{"picture line without a picture"};
+    if (!store.PutPicture(row[0], row[1], row[2])) {
+      throw Failure{"cannot store the picture of " + row[0] + " / " + row[1]};
+    }
+    ++pictures;
+  }
+  std::cerr << "wadorimina-mkdata: " << words << " words, " << pictures
+            << " pictures\n";
 }
 
 void RemoveDataFile(const fs::path& file) {

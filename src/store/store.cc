@@ -308,8 +308,12 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
         std::max<std::int64_t>(1, options.kids_per_build_part);
     store->Configure();
     // A large file gets the record at its first game instead: the write
-    // would wait for its damage check.
-    if (check_now) store->EnsureRecordTables();
+    // would wait for its damage check. The same for the pictures' table,
+    // at its first picture.
+    if (check_now) {
+      store->EnsureRecordTables();
+      store->AddPictureTable();
+    }
     if (!check_now) store->StartDamageCheck();
     store->StartIndexBuild();
     return store;

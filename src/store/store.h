@@ -33,6 +33,7 @@ inline constexpr int kWordWidth = 50;
 inline constexpr int kReadingWidth = 50;
 inline constexpr int kPartOfSpeechWidth = 20;
 inline constexpr int kSeasonWordWidth = 10;
+inline constexpr int kPictureWidth = 16;  // an emoji sequence, in characters
 
 enum class OpenErrorKind {
   kMissing,      // no file at the path
@@ -282,6 +283,22 @@ class Store {
   bool DeleteSetting(std::string_view key);
   bool PutDefaultSetting(std::string_view key, const Text& value);
 
+  // --- Ｔ絵: a word's picture, one emoji (store_pictures.cc) ---
+  // nullopt when the word has none, or the file cannot say.
+  std::optional<std::string> FindPicture(std::string_view reading,
+                                         std::string_view word);
+  // Sets the word's picture; an empty picture clears it. A picture longer
+  // than kPictureWidth characters is refused.
+  bool PutPicture(std::string_view word, std::string_view reading,
+                  std::string_view picture);
+  // The words of Ｔ言葉 that have a picture, in PrimaryKey order.
+  struct PictureWord {
+    WordRow row;
+    std::string picture;
+  };
+  std::vector<PictureWord> WordsWithPictures();
+  std::int64_t CountWordsWithPictures();
+
   // --- the lists, in 表示順 order ---
   std::vector<Text> ReadList(ListTable table);
   // The concrete haiku methods of a segment (1..3), 適当 left out; for the
@@ -305,6 +322,9 @@ class Store {
   bool HasRecordTables();
   SQLite::Statement& Prepared(const std::string& sql);
   void Configure();
+  // Adds Ｔ絵 to a file made before it, as the schema writes it; false when
+  // the file cannot take it now (it then works without pictures).
+  bool AddPictureTable();
   // Every write begins here: it waits for the damage check, and throws
   // (SQLITE_CORRUPT) once the file is known to be damaged.
   void AwaitCheck();
@@ -350,6 +370,7 @@ class Store {
   std::int64_t kids_per_build_part_ = kKidsPerBuildPart;
   Failure last_failure_;
   bool damaged_ = false;
+  bool picture_table_ = false;  // Ｔ絵 is known to be there
   // The checkpoint after a bulk write, on a connection of its own. Last, so
   // that it is joined before anything else goes.
   std::jthread checkpoint_;

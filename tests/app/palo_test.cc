@@ -324,13 +324,15 @@ TEST(PaloStatsTest, CountsByHeadSoundsPartAndSeasonAndTheLearnedWords) {
   file.AddWord("犬", "いぬ", "名詞");
   file.AddWord("桜", "さくら", "名詞", "春");
   file.AddWord("いか", "いか");
+  file.store().PutPicture("犬", "いぬ", "🐕");
+  file.store().PutPicture("わんちゃん", "わんちゃん", "🐶");
   file.Close();
   const Outcome run = Palo({"--data", file.path(), "stats"});
   EXPECT_EQ(run.status, kExitOk);
   for (const char* expected :
-       {"言葉: 3\n", "しりとりでおぼえた言葉（品詞なし）: 1\n", "  い 2\n",
-        "  さ 1\n", "  2音 2\n", "  3音 1\n", "  名詞 2\n", "  (なし) 1\n",
-        "  春 1\n"}) {
+       {"言葉: 3\n", "しりとりでおぼえた言葉（品詞なし）: 1\n",
+        "絵のある言葉: 1\n", "  い 2\n", "  さ 1\n", "  2音 2\n", "  3音 1\n",
+        "  名詞 2\n", "  (なし) 1\n", "  春 1\n"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
   }
 }

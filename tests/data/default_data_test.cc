@@ -353,6 +353,22 @@ TEST_F(DefaultDataFile, EveryWordOfTheGroupListsIsThere) {
 
 // A named season in every segment: enough five- and seven-sound words
 // that the same ones do not come back poem after poem.
+// A child sees a picture beside most thing-words, and only beside words the
+// file knows the way the pictures were judged (a noun, as written).
+TEST_F(DefaultDataFile, SixHundredNounsHaveAPicture) {
+  int nouns = 0;
+  for (const auto& w : store_->WordsWithPictures()) {
+    EXPECT_FALSE(w.picture.empty()) << w.row.word;
+    const std::string pos = w.row.part_of_speech.value_or("");
+    if (pos.find("名詞") != std::string::npos) ++nouns;
+  }
+  EXPECT_GE(nouns, 600);
+  EXPECT_EQ(store_->FindPicture("こいぬ", "子犬"), "🐶");
+  EXPECT_EQ(store_->FindPicture("りんご", "りんご"), "🍎");
+  // Refused on review: the mechanical leg is no child's 足.
+  EXPECT_NE(store_->FindPicture("あし", "足"), "🦿");
+}
+
 TEST_F(DefaultDataFile, EverySeasonHasWordsOfFiveAndSevenSounds) {
   for (const auto& season : NamedSeasons()) {
     EXPECT_GE(store_->CountHaikuWords(HaikuFilter{5, season, false}), 25)

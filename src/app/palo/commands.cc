@@ -222,6 +222,7 @@ int Stats(shell::AppContext& app, Terminal& terminal) {
   std::ostream& out = terminal.out;
   out << "言葉: " << total << "\n";
   out << "しりとりでおぼえた言葉（品詞なし）: " << learned << "\n";
+  out << "絵のある言葉: " << app.db().CountWordsWithPictures() << "\n";
   out << "\n頭の文字ごと:\n";
   for (const auto& [head, n] : heads) {
     out << "  " << reading::ToU8(head) << " " << n << "\n";
