@@ -2,8 +2,11 @@
 // out, repeatable haiku, a game through standard input, and the statuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <regex>
 #include <sstream>
 
@@ -11,6 +14,7 @@
 #include "app/palo/commands.h"
 #include "reading/cp932.h"
 #include "reading/kana.h"
+#include "support/faults.h"
 #include "support/temp_data_file.h"
 #include "word_list/word_list.h"
 
@@ -22,12 +26,21 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome Palo(std::vector<std::string> args, const std::string& input = "") {
+// A home of its own, so that --data-folder never reaches the real one.
+Environment TestEnvironment() {
+  static const testing::TempDir home;
+  Environment environment;
+  environment.surroundings.home = home.path().string();
+  return environment;
+}
+
+Outcome Palo(std::vector<std::string> args, const std::string& input = "",
+             const Environment& environment = TestEnvironment()) {
   std::istringstream in(input);
   std::ostringstream out, err;
   Terminal terminal{in, out, err};
   Outcome run;
-  run.status = RunPalo(args, terminal);
+  run.status = RunPalo(args, terminal, environment);
   run.out = out.str();
   run.err = err.str();
   return run;
@@ -65,6 +78,15 @@ TEST(PaloCommandLineTest, CallsAndWrongCalls) {
       {{"stats", "--seed", "1"}, Command::kStats, "--seed は haiku と play"},
       {{"play", "--seed", "-1"}, Command::kPlay, "--seed には"},
       {{"stats", "--data"}, Command::kStats, "--data には"},
+      {{"--version"}, Command::kNone, ""},
+      {{"import", "-"}, Command::kImport, ""},
+      {{"--data-folder", "stats"}, Command::kStats, ""},
+      {{"stats", "--data-folder"}, Command::kStats, ""},
+      {{"--data-folder", "d", "play"}, Command::kPlay, ""},
+      {{"--data-folder=", "stats"}, Command::kStats, "--data-folder= のあと"},
+      {{"--data", "x", "--data-folder", "stats"},
+       Command::kStats,
+       "どちらか一つだけ"},
   };
   for (const auto& c : kCases) {
     std::string joined;
@@ -84,6 +106,14 @@ TEST(PaloCommandLineTest, CallsAndWrongCalls) {
   EXPECT_TRUE(full.call.clear);
   EXPECT_EQ(full.call.data, "d.mdb");
   EXPECT_EQ(full.call.file, "w.txt");
+  // The folder is optional: a command or an option after it is none.
+  EXPECT_EQ(ParseCommandLine({"--data-folder", "stats"}).call.data_folder, "");
+  EXPECT_EQ(ParseCommandLine({"--data-folder", "--help"}).call.data_folder, "");
+  EXPECT_EQ(ParseCommandLine({"--data-folder", "d", "stats"}).call.data_folder,
+            "d");
+  EXPECT_EQ(ParseCommandLine({"--data-folder=d", "stats"}).call.data_folder,
+            "d");
+  EXPECT_FALSE(ParseCommandLine({"stats"}).call.data_folder);
 }
 
 TEST(PaloTest, AWrongCallIsStatusTwoAndTouchesNothing) {
@@ -108,10 +138,120 @@ TEST(PaloTest, AMissingDataFileIsStatusOneAndNoFileIsMade) {
   }
 }
 
-TEST(PaloTest, HelpNeedsNoDataFile) {
+TEST(PaloTest, HelpAndVersionNeedNoDataFile) {
   const Outcome run = Palo({"--data", "/nowhere/PALODT.MDB", "play", "--help"});
   EXPECT_EQ(run.status, kExitOk);
   EXPECT_NE(run.out.find("palo play"), std::string::npos);
+  EXPECT_NE(run.out.find("--data-folder"), std::string::npos);
+  const Outcome version = Palo({"--data", "/nowhere/PALODT.MDB", "--version"});
+  EXPECT_EQ(version.status, kExitOk);
+  EXPECT_EQ(version.out, "palo (ワドリミナ) 2.0a\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST(PaloTest, AMissingDataFileHereNamesTheDataFolderOption) {
+  testing::TempDir dir;
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const Outcome run = Palo({"stats"});
+  std::filesystem::current_path(here);
+  EXPECT_EQ(run.status, kExitFailed);
+  const std::string folder_file =
+      (app::DefaultDataFolder(TestEnvironment().surroundings) / "PALODT.MDB")
+          .string();
+  EXPECT_NE(run.err.find("データファイルを開けません。\nPALODT.MDB\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("（" + folder_file + "）は、palo --data-folder で"),
+            std::string::npos)
+      << run.err;
+  // A file named on the command line is the person's own choice.
+  const Outcome named =
+      Palo({"--data", (dir.path() / "PALODT.MDB").string(), "stats"});
+  EXPECT_EQ(named.err.find("--data-folder"), std::string::npos) << named.err;
+}
+
+TEST(PaloTest, TheDataFolderIsTheFileOfTheProgramStartedFromTheMenu) {
+  testing::TempDataFile installed;  // the data file that came with palo
+  installed.AddWord("犬", "いぬ", "名詞");
+  installed.Close();
+  testing::TempDir home;
+  Environment environment;
+  environment.surroundings.home = home.path().string();
+  environment.surroundings.program_dir = installed.dir();
+  const auto folder = home.path() / ".local/share/wadorimina";
+  const auto list = home.path() / "list.txt";
+  std::ofstream(list, std::ios::binary)
+      << *reading::Utf8ToCp932("\"読み\",\"言葉\"\r\n\"ねこ\",\"猫\"\r\n");
+
+  // The first use copies the installed file, as the program's first start.
+  const Outcome read =
+      Palo({"--data-folder", "import", list.string()}, "", environment);
+  EXPECT_EQ(read.status, kExitOk) << read.err;
+  const Outcome counted = Palo({"stats", "--data-folder"}, "", environment);
+  EXPECT_NE(counted.out.find("言葉: 2\n"), std::string::npos) << counted.out;
+  {
+    auto child = store::Store::Open((folder / "PALODT.MDB").string());
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<store::Store>>(child));
+    EXPECT_TRUE(
+        std::get<std::unique_ptr<store::Store>>(child)->FindWord("ねこ", "猫"));
+  }
+  EXPECT_EQ(installed.Reopen()->CountWords(), 1);
+
+  // A folder of its own, named.
+  const auto other = home.path() / "other";
+  const Outcome named =
+      Palo({"--data-folder", other.string(), "stats"}, "", environment);
+  EXPECT_NE(named.out.find("言葉: 1\n"), std::string::npos) << named.err;
+  EXPECT_TRUE(std::filesystem::exists(other / "PALODT.MDB"));
+
+  // Nothing to copy: told, and nothing is opened.
+  environment.surroundings.program_dir = home.path() / "nowhere";
+  environment.surroundings.xdg_data_dirs = (home.path() / "nowhere").string();
+  const Outcome none =
+      Palo({"--data-folder", (home.path() / "empty").string(), "stats"}, "",
+           environment);
+  EXPECT_EQ(none.status, kExitFailed);
+  EXPECT_NE(none.err.find("最初のデータファイル PALODT.MDB が見つかりません"),
+            std::string::npos)
+      << none.err;
+}
+
+TEST(PaloTest, ADashIsStandardInputOrOutput) {
+  testing::TempDataFile file;
+  file.Close();
+  const std::string list = *reading::Utf8ToCp932(
+      "\"読み\",\"言葉\",\"品詞\",\"季語\"\r\n"
+      "\"いぬ\",\"犬\",\"名詞\",\"\"\r\n"
+      "\"さくら\",\"桜\",\"名詞\",\"春\"\r\n");
+  const Outcome read =
+      Palo({"--data", file.path(), "import", "--clear", "-"}, list);
+  EXPECT_EQ(read.status, kExitOk) << read.err;
+  EXPECT_NE(read.out.find("読込みました\n（標準入力）"), std::string::npos)
+      << read.out;
+
+  // Standard output carries the list alone; the closing line goes to
+  // standard error.
+  const Outcome saved = Palo({"--data", file.path(), "export", "-"});
+  EXPECT_EQ(saved.status, kExitOk) << saved.err;
+  EXPECT_EQ(saved.out, list);
+  EXPECT_EQ(saved.err, "保存しました\n（標準出力）\n");
+  EXPECT_FALSE(std::filesystem::exists(file.dir() / "-"));
+
+  const Outcome checked = Palo({"check", "-"}, list + "\"\",\"猫\"\r\n");
+  EXPECT_EQ(checked.status, kExitOk) << checked.err;
+  EXPECT_NE(checked.out.find("4行目は読みか言葉がないので"), std::string::npos)
+      << checked.out;
+  EXPECT_NE(checked.out.find("レコード 3、言葉 2、読み飛ばし 1、失敗 0"),
+            std::string::npos)
+      << checked.out;
+
+  const Outcome broken = Palo({"--data", file.path(), "import", "-"},
+                              *reading::Utf8ToCp932("\"言葉\"\r\n"));
+  EXPECT_EQ(broken.status, kExitFailed);
+  EXPECT_NE(broken.err.find("１レコード目に\"読み\"がありません"),
+            std::string::npos)
+      << broken.err;
 }
 
 TEST(PaloTest, ImportThenExportGivesTheFileBackByteForByte) {
@@ -158,6 +298,177 @@ TEST(PaloTest, AFailedImportSaysWhyAndIsStatusOne) {
             std::string::npos)
       << device.err;
   EXPECT_EQ(file.Reopen()->CountWords(), 1);
+}
+
+// What a person reads: the fixture's own paths taken out, no English word
+// (an exception's what() or SQLite's text) is left.
+void ExpectNoEnglish(const std::string& text,
+                     const std::filesystem::path& dir) {
+  const std::string without_paths = std::regex_replace(
+      text,
+      std::regex(std::regex_replace(dir.string(), std::regex("[.]"), "[.]") +
+                 "/[^\\s]*"),
+      "");
+  EXPECT_FALSE(std::regex_search(without_paths, std::regex("[a-z]{4,}")))
+      << text;
+}
+
+std::string ManyWordsList(int count) {
+  std::string list = "\"読み\",\"言葉\"\r\n";
+  for (int i = 0; i < count; ++i) {
+    list +=
+        "\"かず" + std::to_string(i) + "\",\"数" + std::to_string(i) + "\"\r\n";
+  }
+  return *reading::Utf8ToCp932(list);
+}
+
+TEST(PaloFailureTest, ADamagedLockedOrFullDataFileIsToldInJapanese) {
+  enum class Fault { kDamaged, kLocked, kFull };
+  const struct {
+    const char* name;
+    Fault fault;
+    // "LIST" stands for a word list, "OUT" for a file to save to.
+    std::vector<std::string> command;
+    std::string told;  // the first line of the message
+    std::string reason;
+  } kCases[] = {
+      {"stats on a damaged page",
+       Fault::kDamaged,
+       {"stats"},
+       "言葉を数えられませんでした。",
+       "データファイルがこわれています。"},
+      {"a save of a damaged file",
+       Fault::kDamaged,
+       {"export", "OUT"},
+       "保存できませんでした",
+       "ファイルは作られていません"},
+      {"a read into a damaged file",
+       Fault::kDamaged,
+       {"import", "LIST"},
+       "読込みに失敗しました",
+       "データファイルがこわれています。"},
+      {"a read while another program writes",
+       Fault::kLocked,
+       {"import", "LIST"},
+       "読込みに失敗しました",
+       "ほかのプログラムが使っています"},
+      {"a read onto a full disk",
+       Fault::kFull,
+       {"import", "LIST"},
+       "読込みに失敗しました",
+       "ディスクがいっぱいです"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDataFile file;
+    file.AddWord("こま", "こま", "名詞");
+    file.Close();
+    testing::AddManyWords(file.path(), 3000);
+    const auto list = file.dir() / "list.txt";
+    std::ofstream(list, std::ios::binary) << ManyWordsList(2000);
+    Environment environment = TestEnvironment();
+    std::unique_ptr<testing::WriteLock> lock;
+    switch (c.fault) {
+      case Fault::kDamaged:
+        // Checked beside the work, as a large file is, so that the work
+        // meets the broken page itself.
+        environment.open.background_check_pages = 1;
+        testing::OverwriteMiddlePage(file.path());
+        break;
+      case Fault::kLocked:
+        lock = std::make_unique<testing::WriteLock>(file.path());
+        break;
+      case Fault::kFull:
+        environment.opened = [](store::Store& db) {
+          testing::FillTheDisk(db.database());
+        };
+        break;
+    }
+    std::vector<std::string> args = {"--data", file.path()};
+    for (const std::string& word : c.command) {
+      args.push_back(word == "LIST"  ? list.string()
+                     : word == "OUT" ? (file.dir() / "out.txt").string()
+                                     : word);
+    }
+    const Outcome run = Palo(args, "ねこ\n\n", environment);
+    EXPECT_EQ(run.status, kExitFailed);
+    EXPECT_NE(run.err.find(c.told + "\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    ExpectNoEnglish(run.err + run.out, file.dir());
+    if (c.fault != Fault::kDamaged) {
+      lock.reset();
+      EXPECT_EQ(testing::TableDump(file.path()).find("かず"),
+                std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file.dir() / "out.txt"));
+  }
+}
+
+TEST(PaloFailureTest, OutOfMemoryNamesWhatFailedAndBlamesNoDataFile) {
+  const struct {
+    std::vector<std::string> command;
+    std::string told;
+    bool names_data_file;
+  } kCases[] = {
+      {{"import", "LIST"}, "読込みに失敗しました\nLIST\n", false},
+      {{"export", "LIST"}, "保存できませんでした\nLIST\n", false},
+      {{"stats"}, "言葉を数えられませんでした。\nDATA\n", true},
+      {{"play"}, "データファイルを読み書きできませんでした。\nDATA\n", true},
+  };
+  for (const auto& c : kCases) {
+    testing::TempDataFile file;
+    file.Close();
+    const std::string list = (file.dir() / "list.txt").string();
+    std::vector<std::string> args = {"--data", file.path()};
+    for (const std::string& word : c.command) {
+      args.push_back(word == "LIST" ? list : word);
+    }
+    SCOPED_TRACE(c.command[0]);
+    Environment environment = TestEnvironment();
+    environment.opened = [](store::Store&) { throw std::bad_alloc(); };
+    const Outcome run = Palo(args, "", environment);
+    EXPECT_EQ(run.status, kExitFailed);
+    const std::string told =
+        std::regex_replace(std::regex_replace(c.told, std::regex("LIST"), list),
+                           std::regex("DATA"), file.path());
+    EXPECT_EQ(run.err.rfind(told, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("メモリが足りません"), std::string::npos);
+    EXPECT_EQ(run.err.find(file.path()) != std::string::npos, c.names_data_file)
+        << run.err;
+    ExpectNoEnglish(run.err, file.dir());
+  }
+}
+
+// The installed palo itself, with the memory of the process limited.
+TEST(PaloProcessTest, AHugeWordListUnderAMemoryLimitEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more than the limit";
+#endif
+  testing::TempDataFile file;
+  file.AddWord("犬", "いぬ", "名詞");
+  file.Close();
+  const auto list = file.dir() / "huge.txt";
+  std::ofstream(list, std::ios::binary)
+      << *reading::Utf8ToCp932("\"読み\",\"言葉\"\r\n");
+  // A good header and a body of two gigabytes that takes no room.
+  std::filesystem::resize_file(list, std::uintmax_t{2} << 30);
+  const auto err = file.dir() / "err.txt";
+  const std::string before = testing::TableDump(file.path());
+  for (const char* clear : {"", "--clear"}) {
+    SCOPED_TRACE(clear);
+    const std::string command = "ulimit -v 300000 && exec '" +
+                                std::string(WADORIMINA_PALO) + "' --data '" +
+                                file.path() + "' import " + clear + " '" +
+                                list.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), kExitFailed);
+    const std::string told = ReadFile(err);
+    EXPECT_EQ(told.rfind("読込みに失敗しました\n", 0), 0u) << told;
+    EXPECT_EQ(told.find(file.path()), std::string::npos) << told;
+    ExpectNoEnglish(told, file.dir());
+    EXPECT_EQ(testing::TableDump(file.path()), before);
+  }
 }
 
 TEST(PaloCheckTest, ReportsEveryRecordAReadWouldSkipOrFailOnWithItsLine) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "shell/version.h"
+
 namespace wadorimina::palo {
 
 namespace {
@@ -16,11 +18,13 @@ struct CommandInfo {
 
 constexpr CommandInfo kCommands[] = {
     {"import", Command::kImport, "palo import [--clear] ファイル",
-     "単語ファイルを読込みます（--clear でクリア読込）"},
+     "単語ファイルを読込みます（--clear でクリア読込、- で標準入力から）"},
     {"export", Command::kExport, "palo export ファイル",
-     "言葉を単語ファイルに保存します（名前が XXX で終わると季語なし）"},
+     "言葉を単語ファイルに保存します（名前が XXX で終わると季語なし、"
+     "- で標準出力へ）"},
     {"check", Command::kCheck, "palo check [--clear] ファイル",
-     "単語ファイルを何も登録せずに調べます（--clear でクリア読込として）"},
+     "単語ファイルを何も登録せずに調べます（--clear でクリア読込として、"
+     "- で標準入力から）"},
     {"haiku", Command::kHaiku, "palo haiku [--count 句数] [--seed 種]",
      "俳句を詠みます"},
     {"play", Command::kPlay, "palo play [--seed 種]",
@@ -80,11 +84,28 @@ Parsed ParseCommandLine(const std::vector<std::string>& args) {
     };
     if (arg == "--help" || arg == "-h") {
       call.help = true;
+    } else if (arg == "--version") {
+      call.version = true;
+    } else if (arg == "--data-folder") {
+      // The folder is optional: a word that is an option or a command is not
+      // taken for it.
+      if (i + 1 < args.size() && !args[i + 1].empty() &&
+          args[i + 1][0] != '-' && !Find(args[i + 1])) {
+        call.data_folder = args[++i];
+      } else {
+        call.data_folder = "";
+      }
+    } else if (arg.starts_with("--data-folder=")) {
+      call.data_folder = arg.substr(std::string_view("--data-folder=").size());
+      if (call.data_folder->empty()) {
+        return fail("--data-folder= のあとにフォルダがありません");
+      }
     } else if (is("--data")) {
       auto v = value("--data");
       if (!v || v->empty())
         return fail("--data にはデータファイルの名前が要ります");
       call.data = *v;
+      call.data_given = true;
     } else if (arg == "--clear") {
       call.clear = true;
     } else if (is("--count")) {
@@ -101,7 +122,7 @@ Parsed ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--seed には 0 以上の整数を書いてください");
       }
       call.seed = seed;
-    } else if (arg.size() > 1 && arg[0] == '-') {
+    } else if (arg.size() > 1 && arg[0] == '-') {  // "-" is a file
       return fail("知らないオプションです: " + arg);
     } else if (call.command == Command::kNone) {
       const CommandInfo* info = Find(arg);
@@ -124,7 +145,10 @@ Parsed ParseCommandLine(const std::vector<std::string>& args) {
       call.command != Command::kPlay) {
     return fail("--seed は haiku と play だけに使えます");
   }
-  if (call.help) return parsed;
+  if (call.data_given && call.data_folder) {
+    return fail("--data と --data-folder は、どちらか一つだけにしてください");
+  }
+  if (call.help || call.version) return parsed;
   if (call.command == Command::kNone) return fail("コマンドがありません");
   if (TakesFile(call.command) && call.file.empty()) {
     return fail("単語ファイルの名前がありません");
@@ -132,21 +156,41 @@ Parsed ParseCommandLine(const std::vector<std::string>& args) {
   return parsed;
 }
 
+constexpr std::string_view kDataOptions =
+    "  --data データファイル\n"
+    "      このデータファイルを使います。\n"
+    "  --data-folder [フォルダ]\n"
+    "      メニューから始めたワドリミナと同じ、フォルダの PALODT.MDB を"
+    "使います。\n"
+    "      フォルダを書かなければ $XDG_DATA_HOME/wadorimina"
+    "（ふつうは ~/.local/share/wadorimina）、\n"
+    "      データファイルがまだなければ、最初から入っているものを"
+    "写します。\n";
+
 std::string HelpText(Command command) {
   if (const CommandInfo* info = Find(command)) {
     return "使い方: " + std::string(info->usage) +
-           " [--data データファイル]\n" + std::string(info->summary) + "\n";
+           " [--data データファイル | --data-folder [フォルダ]]\n" +
+           std::string(info->summary) + "\n\n" + std::string(kDataOptions);
   }
   std::string text =
-      "使い方: palo コマンド [--data データファイル] ...\n"
+      "使い方: palo コマンド [オプション] ...\n"
       "ワドリミナのデータファイル（いつもは今のフォルダの PALODT.MDB）を"
       "使います。\n\nコマンド:\n";
   for (const CommandInfo& info : kCommands) {
     text += "  " + std::string(info.usage) + "\n      " +
             std::string(info.summary) + "\n";
   }
-  text += "\n終了コード: 0 成功、1 作業の失敗、2 呼び方の誤り\n";
+  text += "\nオプション:\n" + std::string(kDataOptions) +
+          "  --help       この説明を出して終わります。\n"
+          "  --version    版を出して終わります。\n"
+          "\n「-」という名前のファイルは「./-」と書きます。\n"
+          "終了コード: 0 成功、1 作業の失敗、2 呼び方の誤り\n";
   return text;
+}
+
+std::string VersionText() {
+  return std::string("palo (ワドリミナ) ") + shell::kVersion + "\n";
 }
 
 }  // namespace wadorimina::palo

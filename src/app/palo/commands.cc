@@ -1,9 +1,11 @@
 #include "app/palo/commands.h"
 
 #include <chrono>
+#include <filesystem>
 #include <istream>
 #include <map>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <variant>
 
@@ -13,6 +15,7 @@
 #include "reading/kana.h"
 #include "reading/utf8.h"
 #include "shell/app_context.h"
+#include "shell/startup.h"
 #include "shell/store_failures.h"
 #include "shiritori/game.h"
 #include "store/settings.h"
@@ -34,13 +37,56 @@ class NoHaikuView : public haiku::HaikuView {
   void FocusStart() override {}
 };
 
-// Opens the data file into the run's context; prints why it cannot.
-bool OpenData(shell::AppContext& app, const std::string& path,
-              Terminal& terminal) {
-  if (auto error = store::OpenDataFile(app.data, path)) {
-    terminal.err << AsLines(store::OpenErrorMessage(*error));
+bool IsStandardStream(const std::string& file) {
+  return file == kStandardStream;
+}
+
+// How messages name the word-list file.
+std::string ListName(const Call& call) {
+  if (!IsStandardStream(call.file)) return call.file;
+  return call.command == Command::kExport ? "（標準出力）" : "（標準入力）";
+}
+
+// The data file that --data-folder names, there once this returns true:
+// the same file as the program started from the menu, copied from the
+// installed one on first use as the program would.
+bool FindDataFolderFile(Call& call, const app::Surroundings& surroundings,
+                        Terminal& terminal) {
+  const std::filesystem::path folder =
+      call.data_folder->empty() ? app::DefaultDataFolder(surroundings)
+                                : std::filesystem::path(*call.data_folder);
+  if (auto message =
+          app::SeedDataFolder(folder, app::FindDefaultDataFile(surroundings))) {
+    terminal.err << AsLines(*message);
     return false;
   }
+  call.data = (folder / shell::kDataFileName).string();
+  return true;
+}
+
+// Opens the data file into the run's context; prints why it cannot.
+bool OpenData(shell::AppContext& app, const Call& call,
+              const Environment& environment, Terminal& terminal) {
+  app.data.DataFilePath = call.data;
+  auto opened = store::Store::Open(call.data, environment.open);
+  if (auto* error = std::get_if<store::OpenError>(&opened)) {
+    std::string message = store::OpenErrorMessage(*error);
+    // Someone who has only ever started the program from the menu has no
+    // data file here.
+    if (error->kind == store::OpenErrorKind::kMissing && !call.data_given &&
+        !call.data_folder) {
+      message += "\rメニューから始めたワドリミナのデータファイル（" +
+                 (app::DefaultDataFolder(environment.surroundings) /
+                  shell::kDataFileName)
+                     .string() +
+                 "）は、palo --data-folder で使えます。";
+    }
+    terminal.err << AsLines(message);
+    return false;
+  }
+  app.data.DataFile =
+      std::move(std::get<std::unique_ptr<store::Store>>(opened));
+  if (environment.opened) environment.opened(app.db());
   return true;
 }
 
@@ -80,11 +126,17 @@ int Import(const Call& call, shell::AppContext& app, Terminal& terminal) {
   word_list::ImportResult result;
   {
     ProgressLine progress(terminal);
-    // Refuses a folder, a device or a FIFO by name, as the screen does.
-    result = word_list::ImportWordListFile(app.db(), call.file, call.clear,
-                                           progress.Fn());
+    if (IsStandardStream(call.file)) {
+      StreamByteSource source(terminal.in);
+      result = word_list::ImportWordList(app.db(), source, call.clear,
+                                         progress.Fn());
+    } else {
+      // Refuses a folder, a device or a FIFO by name, as the screen does.
+      result = word_list::ImportWordListFile(app.db(), call.file, call.clear,
+                                             progress.Fn());
+    }
   }
-  const std::string message = word_list::ImportMessage(result, call.file);
+  const std::string message = word_list::ImportMessage(result, ListName(call));
   (result.status == ImportStatus::kDone ? terminal.out : terminal.err)
       << AsLines(message);
   return result.status == ImportStatus::kDone ? kExitOk : kExitFailed;
@@ -94,18 +146,35 @@ int Export(const Call& call, shell::AppContext& app, Terminal& terminal) {
   word_list::ExportResult result;
   {
     ProgressLine progress(terminal);
-    result = word_list::ExportWordList(app.db(), call.file, progress.Fn());
+    if (IsStandardStream(call.file)) {
+      StreamByteSink sink(terminal.out);
+      result = word_list::WriteWordList(app.db(), /*with_season_word=*/true,
+                                        sink, progress.Fn());
+      if (result.status == ExportStatus::kDone && !terminal.out.flush()) {
+        result.status = ExportStatus::kWriteFailed;
+      }
+    } else {
+      result = word_list::ExportWordList(app.db(), call.file, progress.Fn());
+    }
   }
-  const std::string message = word_list::ExportMessage(result, call.file);
-  (result.status == ExportStatus::kDone ? terminal.out : terminal.err)
+  const std::string message = word_list::ExportMessage(result, ListName(call));
+  // Standard output carries the list itself.
+  (result.status == ExportStatus::kDone && !IsStandardStream(call.file)
+       ? terminal.out
+       : terminal.err)
       << AsLines(message);
   return result.status == ExportStatus::kDone ? kExitOk : kExitFailed;
 }
 
 // Needs no data file: nothing is stored.
 int Check(const Call& call, Terminal& terminal) {
-  const word_list::ListCheck check =
-      word_list::CheckWordListFile(call.file, call.clear);
+  word_list::ListCheck check;
+  if (IsStandardStream(call.file)) {
+    StreamByteSource source(terminal.in);
+    check = word_list::CheckWordList(source, call.clear, ListName(call));
+  } else {
+    check = word_list::CheckWordListFile(call.file, call.clear);
+  }
   for (const word_list::ListProblem& problem : check.problems) {
     (problem.skipped ? terminal.out : terminal.err) << AsLines(problem.reason);
   }
@@ -240,10 +309,51 @@ int Stats(shell::AppContext& app, Terminal& terminal) {
   return kExitOk;
 }
 
-int RunOnData(const Call& call, Terminal& terminal) {
-  if (call.command == Command::kCheck) return Check(call, terminal);
-  shell::AppContext app;
-  if (!OpenData(app, call.data, terminal)) return kExitFailed;
+// What could not be done, for a failure that the work has no report of its
+// own for.
+std::string_view WorkOf(Command command) {
+  switch (command) {
+    case Command::kImport:
+      return "読込みに失敗しました";
+    case Command::kExport:
+      return "保存できませんでした";
+    case Command::kCheck:
+      return "単語ファイルを調べられませんでした。";
+    case Command::kHaiku:
+      return "俳句の言葉を読めませんでした。";
+    case Command::kStats:
+      return "言葉を数えられませんでした。";
+    case Command::kPlay:
+    case Command::kNone:
+      break;
+  }
+  return shell::kDataFileFailed;
+}
+
+constexpr std::string_view kNoMemory =
+    "メモリが足りません。ほかのプログラムを閉じてから、やり直してください。";
+
+// The message of a failure that escaped the work: Japanese, as the program
+// tells it, and naming the data file only when the data file failed.
+std::string FailureText(const std::exception& error, const Call& call,
+                        shell::AppContext& app) {
+  const store::Failure failure = app.data.DataFile
+                                     ? app.data.DataFile->Classify(error)
+                                     : store::FailureOf(error);
+  const bool from_store = failure.code != 0;
+  const bool word_list_work = call.command == Command::kImport ||
+                              call.command == Command::kExport ||
+                              call.command == Command::kCheck;
+  const std::string subject =
+      word_list_work && !from_store ? ListName(call) : call.data;
+  if (dynamic_cast<const std::bad_alloc*>(&error)) {
+    return std::string(WorkOf(call.command)) + "\r" + subject + "\r" +
+           std::string(kNoMemory);
+  }
+  return store::FailureMessage(WorkOf(call.command), subject, failure);
+}
+
+int RunCommand(const Call& call, shell::AppContext& app, Terminal& terminal) {
   if (call.command == Command::kHaiku || call.command == Command::kPlay) {
     // As at the program's start: told, and the work goes on with what was
     // read.
@@ -270,9 +380,35 @@ int RunOnData(const Call& call, Terminal& terminal) {
   return kExitUsage;
 }
 
+int RunOnData(Call call, const Environment& environment, Terminal& terminal) {
+  shell::AppContext app;
+  try {
+    if (call.command == Command::kCheck) return Check(call, terminal);
+    if (call.data_folder &&
+        !FindDataFolderFile(call, environment.surroundings, terminal)) {
+      return kExitFailed;
+    }
+    if (!OpenData(app, call, environment, terminal)) return kExitFailed;
+    int status = RunCommand(call, app, terminal);
+    // A large file's damage check may end while the work goes on; what it
+    // found is told before palo ends, as the program tells it.
+    if (status == kExitOk && app.db().TakeDamageFound()) {
+      terminal.err << AsLines(store::FailureMessage(
+          shell::kDamageFound, call.data,
+          store::Failure{store::FailureKind::kDamaged, 0}));
+      status = kExitFailed;
+    }
+    return status;
+  } catch (const std::exception& e) {
+    terminal.err << AsLines(FailureText(e, call, app));
+    return kExitFailed;
+  }
+}
+
 }  // namespace
 
-int RunPalo(const std::vector<std::string>& args, Terminal& terminal) {
+int RunPalo(const std::vector<std::string>& args, Terminal& terminal,
+            const Environment& environment) {
   const Parsed parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
     terminal.err << "palo: " << parsed.error << "\n"
@@ -284,13 +420,11 @@ int RunPalo(const std::vector<std::string>& args, Terminal& terminal) {
     terminal.out << HelpText(call.command);
     return kExitOk;
   }
-  try {
-    return RunOnData(call, terminal);
-  } catch (const std::exception& e) {
-    terminal.err << "データファイル " << call.data << " を使えませんでした（"
-                 << e.what() << "）\n";
-    return kExitFailed;
+  if (call.version) {
+    terminal.out << VersionText();
+    return kExitOk;
   }
+  return RunOnData(call, environment, terminal);
 }
 
 }  // namespace wadorimina::palo

@@ -2,9 +2,13 @@
 // terminal, through the same rule code and with the same messages.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "app/data_folder.h"
+#include "store/store.h"
 
 namespace wadorimina::palo {
 
@@ -20,7 +24,17 @@ struct Terminal {
   bool err_is_terminal = false;  // progress only for a person
 };
 
+// What a run takes from outside its command line; tests give their own.
+struct Environment {
+  app::Surroundings surroundings;  // for --data-folder
+  store::OpenOptions open;
+  // Tests put a fault on the connection here (a full disk is one
+  // connection's limit).
+  std::function<void(store::Store&)> opened;
+};
+
 // args without the program's name. Returns the exit status.
-int RunPalo(const std::vector<std::string>& args, Terminal& terminal);
+int RunPalo(const std::vector<std::string>& args, Terminal& terminal,
+            const Environment& environment);
 
 }  // namespace wadorimina::palo

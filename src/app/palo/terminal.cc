@@ -1,6 +1,7 @@
 #include "app/palo/terminal.h"
 
 #include <algorithm>
+#include <istream>
 #include <ostream>
 
 namespace wadorimina::palo {
@@ -10,6 +11,19 @@ std::string AsLines(const std::string& text) {
   std::replace(lines.begin(), lines.end(), '\r', '\n');
   if (lines.empty() || lines.back() != '\n') lines += '\n';
   return lines;
+}
+
+word_list::ByteSource::Status StreamByteSource::Read(std::string& piece) {
+  piece.resize(64 * 1024);
+  in_.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+  piece.resize(static_cast<std::size_t>(in_.gcount()));
+  if (!piece.empty()) return Status::kData;
+  return in_.bad() ? Status::kError : Status::kEnd;
+}
+
+bool StreamByteSink::Write(std::string_view bytes) {
+  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out_);
 }
 
 int TerminalServices::MsgBox(const std::string& text, int flags) {

@@ -4,15 +4,38 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "shell/services.h"
 #include "shiritori/game.h"
 #include "shiritori/game_view.h"
+#include "word_list/byte_source.h"
+#include "word_list/writing.h"
 
 namespace wadorimina::palo {
 
 // A message box's text as lines: its carriage returns become line ends.
 std::string AsLines(const std::string& text);
+
+// Standard input as the bytes of a word list ("-" for a file).
+class StreamByteSource : public word_list::ByteSource {
+ public:
+  explicit StreamByteSource(std::istream& in) : in_(in) {}
+  Status Read(std::string& piece) override;
+
+ private:
+  std::istream& in_;
+};
+
+// Standard output as the file a word list is saved to.
+class StreamByteSink : public word_list::ByteSink {
+ public:
+  explicit StreamByteSink(std::ostream& out) : out_(out) {}
+  bool Write(std::string_view bytes) override;
+
+ private:
+  std::ostream& out_;
+};
 
 class TerminalServices : public shell::Services {
  public:
