@@ -29,7 +29,6 @@ const std::array<const char*, 4> kGuidanceLines = {
 
 namespace {
 
-constexpr int kButtonWidth = 96;
 constexpr int kListWidth = 130;
 
 }  // namespace
@@ -37,7 +36,7 @@ constexpr int kListWidth = 130;
 HaikuRuleScreen::HaikuRuleScreen(shell::AppContext& app)
     : Screen(app, kHaikuRuleForm, Q("ワドリミナ　（俳句のルール）")) {
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 14, 20, 14);
+  layout->setContentsMargins(shell::kScreenMargins);
   layout->setSpacing(12);
 
   lblTitle = shell::NewTitle(this, Q("はいくの作り方"));
@@ -90,10 +89,10 @@ HaikuRuleScreen::HaikuRuleScreen(shell::AppContext& app)
   layout->addLayout(guidance);
 
   auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(12);
+  buttons->setSpacing(shell::kButtonGap);
   buttons->addStretch(1);
-  cmdOK = NewButton(this, "cmdOK", Q("決める"), kButtonWidth);
-  cmdEnd = NewButton(this, "cmdEnd", Q("やめた"), kButtonWidth);
+  cmdOK = NewButton(this, "cmdOK", Q("決める"), shell::kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("やめた"), shell::kButtonWidth);
   buttons->addWidget(cmdOK);
   buttons->addWidget(cmdEnd);
   layout->addLayout(buttons);

@@ -29,7 +29,6 @@ namespace {
 constexpr int kWordCells = 44;
 constexpr int kTalkCells = 30;
 constexpr double kColumnPoints = 11.0;
-constexpr int kButtonWidth = 96;
 
 QFont ColumnFont() {
   QFont font(QString::fromUtf8(kColumnFontFamily));
@@ -45,7 +44,7 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
     : Screen(app, kHaikuForm, Q("ワドリミナ　（はいく）")),
       composer_(app, *this) {
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(18, 14, 18, 14);
+  layout->setContentsMargins(shell::kScreenMargins);
   layout->setSpacing(10);
 
   lblTitle = shell::NewTitle(this, Q("俳句（川柳）"));
@@ -54,7 +53,7 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
   // The poem sits on a sheet of paper.
   QFrame* sheet = shell::NewSheet(this, "fraSheet");
   auto* rows = new QGridLayout(sheet);
-  rows->setContentsMargins(16, 10, 16, 10);
+  rows->setContentsMargins(shell::kSheetMargins);
   rows->setHorizontalSpacing(18);
   rows->setVerticalSpacing(2);
   const QFont font = ColumnFont();
@@ -76,12 +75,12 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
   layout->addWidget(sheet);
 
   auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(12);
-  cmdRule = NewButton(this, "cmdRule", Q("ルール"), kButtonWidth);
-  cmdStart = NewButton(this, "cmdStart", Q("はいく"), kButtonWidth);
-  cmdNote = NewButton(this, "cmdNote", Q("ノート"), kButtonWidth);
-  cmdCard = NewButton(this, "cmdCard", Q("カード"), kButtonWidth);
-  cmdEnd = NewButton(this, "cmdEnd", Q("やめる"), kButtonWidth);
+  buttons->setSpacing(shell::kButtonGap);
+  cmdRule = NewButton(this, "cmdRule", Q("ルール"), shell::kButtonWidth);
+  cmdStart = NewButton(this, "cmdStart", Q("はいく"), shell::kButtonWidth);
+  cmdNote = NewButton(this, "cmdNote", Q("ノート"), shell::kButtonWidth);
+  cmdCard = NewButton(this, "cmdCard", Q("カード"), shell::kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("やめる"), shell::kButtonWidth);
   cmdCard->setEnabled(false);  // until a poem is composed
   buttons->addWidget(cmdRule);
   buttons->addStretch(1);

@@ -32,7 +32,7 @@ std::string NotebookText(const std::vector<Poem>& poems) {
 NoteScreen::NoteScreen(shell::AppContext& app)
     : Screen(app, kHaikuNoteForm, Q("ワドリミナ　（俳句ノート）")) {
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 14, 20, 14);
+  layout->setContentsMargins(shell::kScreenMargins);
   layout->setSpacing(8);
   lblTitle = shell::NewTitle(this, Q("俳句ノート"));
   layout->addWidget(lblTitle);

@@ -48,7 +48,6 @@ constexpr const char* kNoVoiceCaption =
 
 constexpr int kNameBoxWidth = 220;
 constexpr int kDataFileWidth = 420;
-constexpr int kButtonWidth = 96;
 
 QLineEdit* NewNameBox(QWidget* parent, const char* name, QLabel* caption) {
   QLineEdit* box = shell::NewBox(parent, name, caption);
@@ -97,8 +96,8 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   chkLargeText = shell::NewCheck(this, "chkLargeText", lblLargeText);
   lblKoe = NewLabel(this, "lblKoe", Q(kVoiceCaption));
   chkKoe = shell::NewCheck(this, "chkKoe", lblKoe);
-  cmdOK = NewButton(this, "cmdOK", Q("決める"), kButtonWidth);
-  cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), kButtonWidth);
+  cmdOK = NewButton(this, "cmdOK", Q("決める"), shell::kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), shell::kButtonWidth);
 
   Line1 = new QFrame(this);
   Line1->setObjectName("Line1");
@@ -160,7 +159,7 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   frame->addWidget(lblDataFile);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(24, 16, 24, 18);
+  layout->setContentsMargins(shell::kScreenMargins);
   layout->setSpacing(10);
   layout->addWidget(lblTitle);
   layout->addWidget(lblGuide);

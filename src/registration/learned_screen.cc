@@ -23,7 +23,6 @@ using shell::Q;
 
 namespace {
 
-constexpr int kButtonWidth = 96;
 constexpr int kColumnWidths[] = {170, 170, 64};
 
 }  // namespace
@@ -31,7 +30,7 @@ constexpr int kColumnWidths[] = {170, 170, 64};
 LearnedScreen::LearnedScreen(shell::AppContext& app)
     : Screen(app, kLearnedForm, Q("ワドリミナ　（おぼえた言葉）")) {
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 14, 20, 14);
+  layout->setContentsMargins(shell::kScreenMargins);
   layout->setSpacing(8);
 
   lblTitle = shell::NewTitle(this, Q("おぼえた言葉"));
@@ -80,10 +79,10 @@ LearnedScreen::LearnedScreen(shell::AppContext& app)
   layout->addWidget(lblNothing);
 
   auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(12);
+  buttons->setSpacing(shell::kButtonGap);
   cmdOpen = NewButton(this, "cmdOpen", Q("登録画面で開く"));
-  cmdDEL = NewButton(this, "cmdDEL", Q("消す"), kButtonWidth);
-  cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), kButtonWidth);
+  cmdDEL = NewButton(this, "cmdDEL", Q("消す"), shell::kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), shell::kButtonWidth);
   buttons->addWidget(cmdOpen);
   buttons->addWidget(cmdDEL);
   buttons->addStretch(1);

@@ -23,7 +23,7 @@ SameWordScreen::SameWordScreen(shell::AppContext& app, MainScreenSize main_size)
     : Screen(app, kSameWordForm, Q("同じ読みの言葉")),
       main_size_(std::move(main_size)) {
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 12, 16, 14);
+  layout->setContentsMargins(shell::kScreenMargins);
   layout->setSpacing(6);
 
   lblTitle = shell::NewTitle(this, Q("同じ読みの言葉"));

@@ -34,8 +34,6 @@ using word_list::ProgressStep;
 
 namespace {
 
-constexpr int kButtonWidth = 96;
-
 QComboBox* NewEntryList(QWidget* parent, const char* name, QLabel* caption) {
   QComboBox* list = shell::NewList(parent, name, caption, true);
   list->setMinimumWidth(150);
@@ -69,7 +67,7 @@ void ShowValue(QComboBox* list, const QString& value) {
 TorokuScreen::TorokuScreen(shell::AppContext& app)
     : Screen(app, kTorokuForm, Q("ワドリミナ　（言葉登録）")) {
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 14, 20, 14);
+  layout->setContentsMargins(shell::kScreenMargins);
   layout->setSpacing(10);
 
   lblTitle = shell::NewTitle(this, Q("言葉の登録"));
@@ -80,7 +78,7 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   layout->addWidget(lblGuide);
   QFrame* upper = shell::NewSheet(this, "fraOneWord");
   auto* grid = new QGridLayout(upper);
-  grid->setContentsMargins(16, 12, 16, 12);
+  grid->setContentsMargins(shell::kSheetMargins);
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(8);
 
@@ -157,7 +155,7 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   layout->addWidget(lblYourName);
   QFrame* lower = shell::NewSheet(this, "fraFiles");
   auto* files = new QGridLayout(lower);
-  files->setContentsMargins(16, 10, 16, 10);
+  files->setContentsMargins(shell::kSheetMargins);
   files->setHorizontalSpacing(12);
   files->setVerticalSpacing(8);
   lblSave = NewLabel(lower, "lblSave", Q("保存"));
@@ -189,7 +187,7 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
 
   auto* bottom = new QHBoxLayout;
   cmdOboeta = NewButton(this, "cmdOboeta", Q("おぼえた言葉"));
-  cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), shell::kButtonWidth);
   bottom->addWidget(cmdOboeta);
   bottom->addStretch(1);
   bottom->addWidget(cmdEnd);

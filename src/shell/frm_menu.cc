@@ -8,20 +8,10 @@
 
 #include "shell/frm_start.h"
 #include "shell/kit.h"
-#include "shell/menu_pictures.h"
 #include "shell/store_failures.h"
 #include "store/settings.h"
 
 namespace wadorimina::shell {
-
-namespace {
-
-constexpr std::array<const char*, kMenuButtons> kCaptions = {
-    "しりとりのルールを決める",   "しりとりをする",
-    "はいくの作り方を考える",     "はいくを作る",
-    "オプション（名前を決める）", "言葉を直接登録する"};
-
-}  // namespace
 
 FrmMenu::FrmMenu(AppContext& app)
     : Screen(app, kMenuForm, Q("ワドリミナ　（メニュー）")) {
@@ -42,19 +32,20 @@ FrmMenu::FrmMenu(AppContext& app)
   rows->setHorizontalSpacing(24);
   rows->setVerticalSpacing(8);
   for (int i = 0; i < kMenuButtons; ++i) {
+    const MenuEntry& entry = kMenuEntries[i];
     lblBtnCaption[i] = NewLabel(this, QStringLiteral("lblBtnCaption%1").arg(i),
-                                Q(kCaptions[i]));
+                                Q(entry.caption));
     lblBtnCaption[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     cmdBtn[i] = NewPictureButton(this, QStringLiteral("cmdBtn%1").arg(i),
-                                 MenuPicture(i), lblBtnCaption[i]);
+                                 MenuPicture(entry.picture), lblBtnCaption[i]);
     cmdBtn[i]->setIconSize(kMenuPictureSize);
     cmdBtn[i]->setFixedSize(kMenuPictureSize + QSize(28, 14));
     cmdBtn[i]->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; padding: 2px; }"
                        "QPushButton:hover { background: %2; }"
                        "QPushButton:focus { border: 3px solid %3; }")
-            .arg(Css(kMenuTints[i]), Css(kPaper), Css(kAccent)));
+            .arg(Css(entry.tint), Css(kPaper), Css(kAccent)));
     connect(cmdBtn[i], &QPushButton::clicked, this,
             [this, i] { cmdBtn_Click(i); });
     rows->addWidget(lblBtnCaption[i], i, 0);
@@ -70,7 +61,7 @@ FrmMenu::FrmMenu(AppContext& app)
   bottom->addWidget(cmdEnd);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(32, 10, 32, 20);
+  layout->setContentsMargins(kScreenMargins);
   layout->setSpacing(4);
   layout->addWidget(lblVersion);
   layout->addWidget(lblTitle);
@@ -113,7 +104,7 @@ void FrmMenu::FocusLastButton() {
 void FrmMenu::cmdBtn_Click(int index) {
   if (index < 0 || index >= kMenuButtons || !app_.screens) return;
   last_button_ = index;
-  app_.screens->Show(QString::fromUtf8(kMenuTargets[index]));
+  app_.screens->Show(QString::fromUtf8(kMenuEntries[index].form));
   app_.screens->Hide(FormName());
 }
 

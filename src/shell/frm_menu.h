@@ -2,9 +2,12 @@
 // screens, and the way the program ends.
 #pragma once
 
+#include <QColor>
 #include <array>
+#include <type_traits>
 
 #include "shell/form_names.h"
+#include "shell/menu_pictures.h"
 #include "shell/screen.h"
 
 class QLabel;
@@ -12,12 +15,29 @@ class QPushButton;
 
 namespace wadorimina::shell {
 
-inline constexpr int kMenuButtons = 6;
+// One row of the menu: the screen its button opens, the caption beside the
+// button, and its picture on a soft tint that tells the rows apart at a look.
+struct MenuEntry {
+  const char* form;
+  const char* caption;
+  QColor tint;
+  MenuPainter picture;
+};
 
-// The screen each menu button opens, by index.
-inline constexpr std::array<const char*, kMenuButtons> kMenuTargets = {
-    kShiriRuleForm, kShiriForm,  kHaikuRuleForm,
-    kHaikuForm,     kOptionForm, kTorokuForm};
+// The rows top to bottom; a button's index is its row, as the settings keep
+// the last one used.
+inline const MenuEntry kMenuEntries[] = {
+    {kShiriRuleForm, "しりとりのルールを決める", QColor{0xFF, 0xF4, 0xD6},
+     PaintRules},
+    {kShiriForm, "しりとりをする", QColor{0xFF, 0xE8, 0xD9}, PaintShiritori},
+    {kHaikuRuleForm, "はいくの作り方を考える", QColor{0xFF, 0xF9, 0xCC},
+     PaintIdea},
+    {kHaikuForm, "はいくを作る", QColor{0xFF, 0xE6, 0xEE}, PaintHaiku},
+    {kOptionForm, "オプション（名前を決める）", QColor{0xE9, 0xF7, 0xE1},
+     PaintNameTag},
+    {kTorokuForm, "言葉を直接登録する", QColor{0xE3, 0xF0, 0xFF}, PaintBook},
+};
+inline constexpr int kMenuButtons = std::extent_v<decltype(kMenuEntries)>;
 
 class FrmMenu : public Screen {
   Q_OBJECT

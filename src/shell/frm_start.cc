@@ -68,7 +68,7 @@ FrmStart::FrmStart(AppContext& app) : Screen(app, kStartForm, QString()) {
   credits->addWidget(lblCompany);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(36, 24, 36, 16);
+  layout->setContentsMargins(kScreenMargins);
   layout->setSpacing(6);
   layout->addWidget(picture);
   layout->addWidget(lblTitle);

@@ -1,12 +1,13 @@
 // The program's look, shared by every screen: a Japanese Gothic face at
 // the sizes the screens use, and warm, friendly colours. Every colour of the
-// screens is here; the pictures keep theirs (menu_pictures.cc).
+// screens is here; the pictures keep theirs (menu_pictures.cc), and the menu
+// its rows' tints, beside their pictures (frm_menu.h).
 #pragma once
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QString>
-#include <array>
 
 class QApplication;
 class QLabel;
@@ -19,6 +20,15 @@ inline constexpr double kLabelPoints = 9.75;   // labels and text boxes
 inline constexpr double kButtonPoints = 9.0;   // command buttons
 inline constexpr double kFramePoints = 8.25;   // frame captions, credits
 inline constexpr double kTitlePoints = 14.25;  // titles, bold
+
+// The screens' spacing, one set for all, in pixels at the normal text size
+// (the larger text scales them with everything else).
+inline constexpr QMargins kScreenMargins{20, 14, 20, 14};  // window to controls
+inline constexpr QMargins kSheetMargins{16, 10, 16, 10};   // sheet to controls
+// A row of command buttons: each of one width, so that a row reads as one,
+// and this far apart.
+inline constexpr int kButtonWidth = 96;
+inline constexpr int kButtonGap = 12;
 
 QFont LabelFont();
 QFont ButtonFont();
@@ -47,12 +57,6 @@ inline const QColor kBoxDisabledInk{0x9C, 0x8E, 0x7E};
 // The splash screen's progress bar, left to right.
 inline const QColor kBarFrom{0xFF, 0xB3, 0x47};
 inline const QColor kBarTo{0xFF, 0x7F, 0x50};
-// A soft colour behind each menu picture, so the rows are told apart at a
-// look.
-inline const std::array<QColor, 6> kMenuTints = {
-    QColor{0xFF, 0xF4, 0xD6}, QColor{0xFF, 0xE8, 0xD9},
-    QColor{0xFF, 0xF9, 0xCC}, QColor{0xFF, 0xE6, 0xEE},
-    QColor{0xE9, 0xF7, 0xE1}, QColor{0xE3, 0xF0, 0xFF}};
 
 // "#rrggbb", for style sheets.
 QString Css(const QColor& colour);

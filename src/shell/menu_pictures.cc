@@ -42,6 +42,8 @@ void Star(QPainter& p, QPointF c, double r, const QColor& fill) {
   p.drawPath(path);
 }
 
+}  // namespace
+
 // A clipboard with a list of rules, two of them ticked.
 void PaintRules(QPainter& p) {
   p.setPen(PictureOutline());
@@ -217,32 +219,15 @@ void PaintBook(QPainter& p) {
   p.drawLine(QPointF(40.5, 24), QPointF(49.5, 24));
 }
 
-QPixmap Paint(int index, qreal dpr) {
+namespace {
+
+QPixmap Paint(MenuPainter paint, qreal dpr) {
   QPixmap pixmap(kMenuPictureSize * dpr);
   pixmap.setDevicePixelRatio(dpr);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  switch (index) {
-    case 0:
-      PaintRules(p);
-      break;
-    case 1:
-      PaintShiritori(p);
-      break;
-    case 2:
-      PaintIdea(p);
-      break;
-    case 3:
-      PaintHaiku(p);
-      break;
-    case 4:
-      PaintNameTag(p);
-      break;
-    default:
-      PaintBook(p);
-      break;
-  }
+  paint(p);
   return pixmap;
 }
 
@@ -255,10 +240,10 @@ QPen PictureOutline(double width) {
   return pen;
 }
 
-QIcon MenuPicture(int index) {
+QIcon MenuPicture(MenuPainter paint) {
   QIcon icon;
-  icon.addPixmap(Paint(index, 1.0));
-  icon.addPixmap(Paint(index, 2.0));
+  icon.addPixmap(Paint(paint, 1.0));
+  icon.addPixmap(Paint(paint, 2.0));
   return icon;
 }
 

@@ -7,13 +7,22 @@
 #include <QPen>
 #include <QSize>
 
+class QPainter;
+
 namespace wadorimina::shell {
 
 inline constexpr QSize kMenuPictureSize{64, 44};
 
-// index 0..5 in the menu's order: shiritori rules, shiritori, haiku
-// methods, haiku, options, word registration.
-QIcon MenuPicture(int index);
+// Draws one menu picture on a kMenuPictureSize canvas.
+using MenuPainter = void (*)(QPainter&);
+void PaintRules(QPainter& p);      // a clipboard with ticks
+void PaintShiritori(QPainter& p);  // two speech bubbles
+void PaintIdea(QPainter& p);       // a light bulb
+void PaintHaiku(QPainter& p);      // a flower and a brush
+void PaintNameTag(QPainter& p);    // a name tag
+void PaintBook(QPainter& p);       // an open book with a plus
+
+QIcon MenuPicture(MenuPainter paint);
 
 // The warm brown line every picture of the program is drawn with, so that
 // other pictures (the haiku cards') look of the same hand.

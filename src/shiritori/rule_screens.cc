@@ -43,12 +43,10 @@ const std::array<const char*, 9> kFixedRuleLines = {
 
 namespace {
 
-constexpr int kButtonWidth = 88;
-
 QLineEdit* NewNumberBox(QWidget* parent, const char* name, QLabel* caption) {
   QLineEdit* box = shell::NewBox(parent, name, caption);
   box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  box->setFixedWidth(88);
+  box->setFixedWidth(shell::kButtonWidth);
   // Digits only: an input method would hand over text the key filter never
   // sees, so it is off here.
   box->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -88,7 +86,7 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
   lblTitle = shell::NewTitle(this, Q("しりとりのルール"));
   lblGuideFix = NewLabel(this, "lblGuideFix",
                          Q("変えられないルール（はじめに見てね）→→→→"));
-  cmdFix = NewButton(this, "cmdFix", Q("見る"), kButtonWidth);
+  cmdFix = NewButton(this, "cmdFix", Q("見る"), shell::kButtonWidth);
   lblCntCapital = NewLabel(this, "lblCntCapital",
                            Q("言葉の文字数（０を指定すると，何文字でもよい）"));
   txtCntCapital = NewNumberBox(this, "txtCntCapital", lblCntCapital);
@@ -120,14 +118,14 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
   lblMyRuleCaption[5] =
       NewLabel(this, "lblMyRuleCaption(5)", Q("名詞しか言わない"));
   chkNounOnly = NewCheck(this, "chkNounOnly", lblMyRuleCaption[5]);
-  cmdOK = NewButton(this, "cmdOK", Q("決める"), kButtonWidth);
-  cmdEnd = NewButton(this, "cmdEnd", Q("やめた"), kButtonWidth);
+  cmdOK = NewButton(this, "cmdOK", Q("決める"), shell::kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("やめた"), shell::kButtonWidth);
 
   // Columns: an indent as wide as a check box (the computer's own rules sit
   // under their heading by that much), check box, label, number box, button.
   auto* grid = new QGridLayout(this);
   grid->setSizeConstraint(QLayout::SetFixedSize);
-  grid->setContentsMargins(24, 16, 24, 20);
+  grid->setContentsMargins(shell::kScreenMargins);
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(10);
   int row = 0;
@@ -153,7 +151,7 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
   }
   grid->addWidget(cmdOK, row - 1, 3);
   grid->addWidget(cmdEnd, row - 1, 4);
-  grid->setColumnMinimumWidth(4, 88);
+  grid->setColumnMinimumWidth(4, shell::kButtonWidth);
   grid->setColumnStretch(2, 1);
 
   // A click on a check box's label ticks the box, as children expect.
@@ -328,7 +326,7 @@ ShiriRuleFixScreen::ShiriRuleFixScreen(shell::AppContext& app)
   lblTitle = shell::NewTitle(this, Q("変えられないしりとりのルール"));
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->setContentsMargins(28, 16, 28, 20);
+  layout->setContentsMargins(shell::kScreenMargins);
   layout->setSpacing(6);
   layout->addWidget(lblTitle);
   layout->addSpacing(10);
@@ -338,7 +336,7 @@ ShiriRuleFixScreen::ShiriRuleFixScreen(shell::AppContext& app)
     layout->addWidget(lblRule[i]);
   }
   layout->addSpacing(10);
-  cmdEnd = NewButton(this, "cmdEnd", Q("もどる"), kButtonWidth);
+  cmdEnd = NewButton(this, "cmdEnd", Q("もどる"), shell::kButtonWidth);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(cmdEnd);

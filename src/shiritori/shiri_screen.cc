@@ -50,7 +50,7 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   QFrame* talk_frame =
       shell::NewSheet(this, "fraMyTalk", 14, shell::kPaper, shell::kBubbleEdge);
   auto* talk_layout = new QVBoxLayout(talk_frame);
-  talk_layout->setContentsMargins(16, 10, 16, 10);
+  talk_layout->setContentsMargins(shell::kSheetMargins);
   talk_layout->setSpacing(4);
   for (int i = 0; i < kTalkRows; ++i) {
     lblMyTalk[i] =
@@ -78,7 +78,7 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   cmdHint = NewButton(your_frame, "cmdHint", Q("ヒント"));
   cmdHint->setToolTip(Q("つぎに言える言葉を教えてもらう"));
   auto* your_layout = new QGridLayout(your_frame);
-  your_layout->setContentsMargins(16, 12, 16, 12);
+  your_layout->setContentsMargins(shell::kSheetMargins);
   your_layout->setHorizontalSpacing(10);
   your_layout->addWidget(lblYourTalkCaption, 0, 0);
   your_layout->addWidget(txtYourTalk, 0, 1);
@@ -104,7 +104,7 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   bottom->addWidget(cmdEnd);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(22, 16, 22, 16);
+  layout->setContentsMargins(shell::kScreenMargins);
   layout->setSpacing(6);
   layout->addWidget(lblTitle);
   layout->addSpacing(4);
