@@ -6,6 +6,7 @@
 #include "reading/romaji.h"
 #include "reading/utf8.h"
 #include "shiritori/judges.h"
+#include "shiritori/picture_cards.h"
 #include "shiritori/spoken.h"
 #include "shiritori/tail.h"
 #include "store/word_records.h"
@@ -58,6 +59,9 @@ void ShiriGame::Prepare() {
   view_.SetBoxText(Box::kYourWord, "");
   times_ = -1;
   ShowTimes();
+  my_picture_.clear();
+  your_picture_.clear();
+  ShowPictures();
   StopGame();
 }
 
@@ -111,6 +115,10 @@ void ShiriGame::StopGame() {
   }
   view_.SetOkEnabled(false);
   running_ = false;
+  if (!cards_.empty()) {
+    cards_.clear();
+    view_.ShowCards(cards_);
+  }
 }
 
 void ShiriGame::Lost(Side side) {
@@ -147,8 +155,12 @@ void ShiriGame::StartGame() {
   OpenInput();
   view_.SetFocus(Focus::kYourTalk);
   view_.SetStartEnabled(false);
+  my_picture_.clear();
+  your_picture_.clear();
+  ShowPictures();
   if (!settings_.Saki) {
     ShowTalk(settings_.YourName + "が先に言うんだよー");
+    DealCards();
     return;
   }
   ShowTalk(settings_.MyName + "が先に言うね....");
@@ -162,11 +174,14 @@ void ShiriGame::StartGame() {
   my_reading_ = said.reading;
   ShowTalk(my_reading_, TalkKind::kReading);
   ShowTalk(my_word_, TalkKind::kWord);
+  my_picture_ = PictureOf(my_reading_, my_word_);
+  ShowPictures();
   // Nothing is said before the first word.
   if (!JudgeWord(Side::kComputer, std::nullopt, words)) return;
   if (!words.RecordTurn(my_word_, my_reading_, times_ + 1)) Unkept();
   ++times_;
   ShowTimes();
+  DealCards();
 }
 
 void ShiriGame::ShowHint() {
@@ -189,6 +204,7 @@ void ShiriGame::ShowHint() {
       line += "、";
       spoken += "、";
     }
+    if (view_.DrawsPictures()) line += PictureOf(hint.reading, hint.word);
     line += hint.word;
     if (hint.word != hint.reading) line += "（" + hint.reading + "）";
     spoken += hint.reading;
@@ -227,7 +243,13 @@ void ShiriGame::PlayerTurn() {
     if (saved == store::WriteResult::kAdded) taught_.push_back({word, said});
   }
 
-  if (times_ != 0 && !JudgeChain()) return;
+  your_picture_ = PictureOf(said, word);
+  ShowPictures();
+
+  if (times_ != 0 && !JudgeChain()) {
+    DealCards();
+    return;
+  }
   if (!JudgeWord(Side::kPlayer)) return;
   if (!Words().RecordTurn(word, said, times_ + 1)) Unkept();
   ++times_;
@@ -244,6 +266,35 @@ void ShiriGame::PlayerTurn() {
   view_.SetBoxText(Box::kYourTalk, "");
   view_.SetBoxText(Box::kYourWord, "");
   view_.SetFocus(Focus::kYourTalk);
+  DealCards();
+}
+
+void ShiriGame::AnswerCard(std::size_t index) {
+  if (!running_ || index >= cards_.size()) return;
+  const Card card = cards_[index];
+  view_.SetBoxText(Box::kYourTalk, card.reading);
+  view_.SetBoxText(Box::kYourWord, card.word);
+  PlayerTurn();
+}
+
+std::string ShiriGame::PictureOf(const std::string& reading,
+                                 const std::string& word) {
+  return db_().FindPicture(reading, word).value_or("");
+}
+
+void ShiriGame::ShowPictures() {
+  view_.ShowPictures(my_picture_, your_picture_);
+}
+
+void ShiriGame::DealCards() {
+  if (!settings_.EdeKotaeru || !running_) return;
+  GameStore words = Words();
+  // The first word of a game the player begins follows on from nothing.
+  const std::optional<std::string> before =
+      times_ == 0 ? std::nullopt : std::optional(my_reading_);
+  cards_ = shiritori::DealCards(words, db_().WordsWithPictures(), before,
+                                settings_.NounOnly, random_);
+  view_.ShowCards(cards_);
 }
 
 bool ShiriGame::ComputerReply(const std::string& head) {
@@ -256,6 +307,8 @@ bool ShiriGame::ComputerReply(const std::string& head) {
   my_reading_ = said.reading;
   ShowTalk(my_reading_, TalkKind::kReading);
   ShowTalk(my_word_, TalkKind::kWord);
+  my_picture_ = PictureOf(my_reading_, my_word_);
+  ShowPictures();
   if (!JudgeWord(Side::kComputer, kid, words)) return false;
   if (!words.RecordTurn(my_word_, my_reading_, times_ + 1)) Unkept();
   ++times_;

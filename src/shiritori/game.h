@@ -60,6 +60,10 @@ class ShiriGame {
   // nothing else of the game changes.
   void ShowHint();
 
+  // えでこたえる: the card's reading and writing answer as if typed.
+  void AnswerCard(std::size_t index);
+  const std::vector<Card>& Cards() const { return cards_; }
+
   void TakeReading();  // Enter in txtYourTalk
   void EnterInWord();  // Enter in txtYourWord
   void PlayerTurn();   // cmdOK
@@ -105,6 +109,10 @@ class ShiriGame {
   void Lost(Side side);
   // After a write the game could not keep: tells the player, once a game.
   void Unkept();
+  std::string PictureOf(const std::string& reading, const std::string& word);
+  void ShowPictures();
+  // The player's turn begins: the cards, when the child answers with them.
+  void DealCards();
 
   GameView& view_;
   std::function<store::Store&()> db_;
@@ -120,6 +128,8 @@ class ShiriGame {
   bool running_ = false;
   GameWords said_;
   bool told_unkept_ = false;
+  std::string my_picture_, your_picture_;
+  std::vector<Card> cards_;
   std::vector<store::TaughtWord> taught_;  // learned in this game
 };
 

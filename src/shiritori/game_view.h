@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace wadorimina::shiritori {
 
@@ -10,6 +11,14 @@ enum class Box { kYourTalk, kYourWord };  // txtYourTalk, txtYourWord
 enum class Focus { kYourTalk, kYourWord, kOk, kStart };
 
 inline constexpr int kTalkRows = 4;  // lblMyTalk(0) to lblMyTalk(3)
+
+// A picture card of えでこたえる.
+struct Card {
+  std::string word;     // 言葉
+  std::string reading;  // 読み
+  std::string picture;  // empty for a word the file has no picture of
+  bool passes = false;  // every judge in force lets it through now
+};
 
 class GameView {
  public:
@@ -40,6 +49,15 @@ class GameView {
   virtual void Tell(const std::string& text) = 0;
   // Reads a text aloud (a view without a voice keeps quiet).
   virtual void Speak(const std::string& text) {}
+
+  // Pictures: a view that cannot draw them says so and ignores them.
+  virtual bool DrawsPictures() const { return false; }
+  // The pictures of the computer's last word and of the player's word; an
+  // empty one is none.
+  virtual void ShowPictures(const std::string& mine, const std::string& yours) {
+  }
+  // The picture cards for the player's turn; none hides them.
+  virtual void ShowCards(const std::vector<Card>& cards) {}
 };
 
 }  // namespace wadorimina::shiritori

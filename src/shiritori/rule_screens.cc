@@ -93,6 +93,9 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
   lblSaki = NewLabel(this, "lblSaki");
   // Named in LoadControls: see there.
   chkSaki = NewCheck(this, "chkSaki", nullptr);
+  lblEdeKotaeru = NewLabel(this, "lblEdeKotaeru",
+                           Q("えでこたえる（絵のカードをえらんで言う）"));
+  chkEdeKotaeru = NewCheck(this, "chkEdeKotaeru", lblEdeKotaeru);
   lblMyName = NewLabel(this, "lblMyName", {}, true);
   lblTsuyosa = NewLabel(this, "lblTsuyosa", Q("つよさ"));
   cmbTsuyosa = shell::NewList(this, "cmbTsuyosa", lblTsuyosa);
@@ -137,6 +140,8 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
   grid->addWidget(txtCntCapital, row++, 3);
   grid->addWidget(chkSaki, row, 0);
   grid->addWidget(lblSaki, row++, 1, 1, 2);
+  grid->addWidget(chkEdeKotaeru, row, 0);
+  grid->addWidget(lblEdeKotaeru, row++, 1, 1, 2);
   grid->setRowMinimumHeight(row++, 4);
   grid->addWidget(lblMyName, row++, 0, 1, 3);
   grid->addWidget(lblTsuyosa, row, 1, 1, 2);
@@ -156,8 +161,8 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
 
   // A click on a check box's label ticks the box, as children expect.
   for (QLabel* label :
-       {lblSaki, lblMyRuleCaption[1], lblMyRuleCaption[2], lblMyRuleCaption[3],
-        lblMyRuleCaption[4], lblMyRuleCaption[5]}) {
+       {lblSaki, lblEdeKotaeru, lblMyRuleCaption[1], lblMyRuleCaption[2],
+        lblMyRuleCaption[3], lblMyRuleCaption[4], lblMyRuleCaption[5]}) {
     label->installEventFilter(this);
   }
   txtCntCapital->installEventFilter(this);
@@ -165,7 +170,8 @@ ShiriRuleScreen::ShiriRuleScreen(shell::AppContext& app)
 
   setTabOrder(cmdFix, txtCntCapital);
   setTabOrder(txtCntCapital, chkSaki);
-  setTabOrder(chkSaki, cmbTsuyosa);
+  setTabOrder(chkSaki, chkEdeKotaeru);
+  setTabOrder(chkEdeKotaeru, cmbTsuyosa);
   setTabOrder(cmbTsuyosa, txtLimit);
   setTabOrder(txtLimit, chkSay_N);
   setTabOrder(chkSay_N, chkSayMoji);
@@ -206,6 +212,7 @@ void ShiriRuleScreen::LoadControls() {
   SetCheckBit(chkForget, form.Forget);
   lblMyRuleCaption[4]->setText(Q(form.ForgetCaption));
   SetCheckBit(chkNounOnly, form.NounOnly);
+  SetCheckBit(chkEdeKotaeru, form.EdeKotaeru);
   cmbTsuyosa->setCurrentIndex(static_cast<int>(form.Tsuyosa));
   // These captions hold the players' names: as buddies they would take an &
   // in a name for a mnemonic, so their boxes carry the text as their name.
@@ -223,6 +230,7 @@ RuleForm ShiriRuleScreen::ReadControls() const {
   form.SayMoji = CheckBit(chkSayMoji);
   form.Forget = CheckBit(chkForget);
   form.NounOnly = CheckBit(chkNounOnly);
+  form.EdeKotaeru = CheckBit(chkEdeKotaeru);
   form.Tsuyosa = kStrengths[std::max(0, cmbTsuyosa->currentIndex())];
   return form;
 }
@@ -305,6 +313,7 @@ bool ShiriRuleScreen::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     QCheckBox* box = nullptr;
     if (watched == lblSaki) box = chkSaki;
+    if (watched == lblEdeKotaeru) box = chkEdeKotaeru;
     if (watched == lblMyRuleCaption[1]) box = chkSay_N;
     if (watched == lblMyRuleCaption[2]) box = chkSayMoji;
     if (watched == lblMyRuleCaption[3]) box = chkSaySame;

@@ -57,6 +57,8 @@ class ShiriRuleScreen : public shell::Screen {
   QCheckBox* chkSaySame = nullptr;
   QCheckBox* chkForget = nullptr;
   QCheckBox* chkNounOnly = nullptr;
+  QCheckBox* chkEdeKotaeru = nullptr;
+  QLabel* lblEdeKotaeru = nullptr;
   QLabel* lblTsuyosa = nullptr;
   QComboBox* cmbTsuyosa = nullptr;
   QPushButton* cmdOK = nullptr;

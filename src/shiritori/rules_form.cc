@@ -30,6 +30,7 @@ RuleForm LoadRuleForm(const store::Settings& settings) {
   form.Forget = BoolToBit(settings.Forget);
   form.ForgetCaption = settings.YourName + "の言葉を覚えない";
   form.NounOnly = BoolToBit(settings.NounOnly);
+  form.EdeKotaeru = BoolToBit(settings.EdeKotaeru);
   form.Tsuyosa = settings.Tsuyosa;
   return form;
 }
@@ -49,6 +50,7 @@ RuleCheck TakeRuleForm(const RuleForm& form, store::Settings& settings) {
   settings.SayMoji = BitToBool(form.SayMoji);
   settings.Forget = BitToBool(form.Forget);
   settings.NounOnly = BitToBool(form.NounOnly);
+  settings.EdeKotaeru = BitToBool(form.EdeKotaeru);
   settings.Tsuyosa = form.Tsuyosa;
   return RuleCheck::kOk;
 }

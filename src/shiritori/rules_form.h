@@ -34,6 +34,7 @@ struct RuleForm {
   int SayMoji = 0;
   int Forget = 0;
   int NounOnly = 0;
+  int EdeKotaeru = 0;                                  // chkEdeKotaeru
   store::Strength Tsuyosa = store::Strength::kNormal;  // cmbTsuyosa
 };
 

@@ -68,6 +68,10 @@ const std::array<Field, kSettingKeys.size()>& Fields() {
        .kind = Kind::kBool,
        .flag = &Settings::FullScreen,
        .built_in_text = "False"},
+      {.key = kSettingKeys[23],
+       .kind = Kind::kBool,
+       .flag = &Settings::EdeKotaeru,
+       .built_in_text = "False"},
   }};
   return kFields;
 }

@@ -55,9 +55,9 @@ const ScreenCase kScreens[] = {
      "え、もう終わり(;_;)\r本当に終わるなら「はい」\r"
      "「いいえ」で、またはじめるよ(^^)"},
     {shell::kShiriRuleForm,
-     {"cmdFix", "txtCntCapital", "chkSaki", "cmbTsuyosa", "txtLimit",
-      "chkSay_N", "chkSayMoji", "chkSaySame", "chkForget", "chkNounOnly",
-      "cmdOK", "cmdEnd"},
+     {"cmdFix", "txtCntCapital", "chkSaki", "chkEdeKotaeru", "cmbTsuyosa",
+      "txtLimit", "chkSay_N", "chkSayMoji", "chkSaySame", "chkForget",
+      "chkNounOnly", "cmdOK", "cmdEnd"},
      "cmdEnd",
      nullptr},
     {shell::kShiriRuleFixForm, {"cmdEnd"}, "cmdEnd", nullptr},

@@ -46,6 +46,13 @@ class RecordingView : public GameView {
   void Beep() override { ++beeps; }
   void Tell(const std::string& text) override { told.push_back(text); }
   void Speak(const std::string& text) override { spoken.push_back(text); }
+  bool DrawsPictures() const override { return draws_pictures; }
+  void ShowPictures(const std::string& mine,
+                    const std::string& yours) override {
+    my_picture = mine;
+    your_picture = yours;
+  }
+  void ShowCards(const std::vector<Card>& c) override { cards = c; }
 
   BoxState& Get(Box box) {
     return box == Box::kYourTalk ? your_talk : your_word;
@@ -65,6 +72,9 @@ class RecordingView : public GameView {
   int busy_spells = 0;
   int beeps = 0;
   std::vector<std::string> spoken;
+  bool draws_pictures = false;
+  std::string my_picture, your_picture;
+  std::vector<Card> cards;
 };
 
 }  // namespace wadorimina::shiritori

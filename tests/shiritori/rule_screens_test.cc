@@ -243,7 +243,24 @@ TEST_F(RuleScreensTest, ActivationLoadsTheControlsFromTheSettings) {
   EXPECT_FALSE(Check("chkSay_N")->isChecked());
   EXPECT_FALSE(Check("chkSayMoji")->isChecked());
   EXPECT_FALSE(Check("chkForget")->isChecked());
+  EXPECT_FALSE(Check("chkEdeKotaeru")->isChecked());
   EXPECT_EQ(LabelText(Rule(), "lblMyName"), "ろぼは");
+}
+
+// えでこたえる is the player's choice, saved with the rules like the others,
+// and a click on its label ticks it.
+TEST_F(RuleScreensTest, PictureAnswersAreChosenAndSavedWithTheRules) {
+  OpenFromMenu();
+  EXPECT_EQ(LabelText(Rule(), "lblEdeKotaeru"),
+            "えでこたえる（絵のカードをえらんで言う）");
+  EXPECT_TRUE(Check("chkEdeKotaeru")->text().isEmpty());
+  QTest::mouseClick(Rule()->findChild<QLabel*>("lblEdeKotaeru"),
+                    Qt::LeftButton);
+  EXPECT_TRUE(Check("chkEdeKotaeru")->isChecked());
+  Click(Rule(), "cmdOK");
+  EXPECT_TRUE(app_.settings.EdeKotaeru);
+  OpenFromMenu();
+  EXPECT_TRUE(Check("chkEdeKotaeru")->isChecked());
 }
 
 TEST_F(RuleScreensTest, StrengthIsChosenFromThreeAndSavedWithTheRules) {
