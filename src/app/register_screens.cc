@@ -1,7 +1,7 @@
 #include "app/register_screens.h"
 
 #include "haiku/haiku_screens.h"
-#include "options/options_screen.h"
+#include "options/options_screens.h"
 #include "registration/registration_screens.h"
 #include "shell/startup.h"
 #include "shiritori/shiritori_screens.h"

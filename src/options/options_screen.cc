@@ -246,11 +246,6 @@ void OptionScreen::ShowForFirstRun() {
   app_.screens->Show(FormName());
 }
 
-void RegisterScreens(shell::ScreenRuntime& screens) {
-  screens.Register(kOptionForm,
-                   [](shell::AppContext& a) { return new OptionScreen(a); });
-}
-
 void ShowForFirstRun(shell::AppContext& app) {
   app.screens->Get<OptionScreen>(kOptionForm)->ShowForFirstRun();
 }

@@ -96,9 +96,6 @@ class OptionScreen : public shell::Screen, private DataFileChangeView {
   QLabel* lblDataFile = nullptr;
 };
 
-// Registers frmOption.
-void RegisterScreens(shell::ScreenRuntime& screens);
-
 // The first-run step of start-up: the options screen with its note.
 void ShowForFirstRun(shell::AppContext& app);
 
