@@ -38,6 +38,7 @@
 #include "shiritori/game.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "store/store_test_access.h"
 #include "store/word_text.h"
 #include "word_list/word_list.h"
 
@@ -287,7 +288,7 @@ void BM_AddReadStored(benchmark::State& state) {
     const double built = Since(start);
     with.reset();
     auto without = OpenOrDie(f.Copy(f.big_file, "without-index"));
-    without->ForgetIndex();
+    store::StoreTestAccess::ForgetIndex(*without);
     start = Clock::now();
     ExpectDone(
         word_list::ImportWordListFile(*without, f.stored_list.string(), false));
@@ -383,7 +384,8 @@ void BM_FirstAfterOpening(benchmark::State& state) {
     app.data.DataFile = OpenOrDie(f.big_file);
     figures["first haiku after opening N"].push_back(FirstHaiku(app));
     state.counters["index_bytes_per_word"] =
-        static_cast<double>(app.db().IndexMemoryBytes()) /
+        static_cast<double>(
+            store::StoreTestAccess::IndexMemoryBytes(app.db())) /
         static_cast<double>(app.db().CountWords());
     figures["index bytes per word"].push_back(
         state.counters["index_bytes_per_word"]);
@@ -432,7 +434,7 @@ void BM_IndexBuild(benchmark::State& state) {
     start = Clock::now();
     auto db = OpenOrDie(f.big_file);
     const double open = Since(start);
-    benchmark::DoNotOptimize(db->IndexMemoryBytes());
+    benchmark::DoNotOptimize(store::StoreTestAccess::IndexMemoryBytes(*db));
     Record(state, "index build from opening", Since(start),
            "index build: a bare read of its columns", scan);
     figures["index build: the opening before it"].push_back(open);

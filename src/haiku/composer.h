@@ -20,8 +20,8 @@
 
 namespace wadorimina::haiku {
 
-inline constexpr std::string_view kIgnoreSeason = "(無視)";
-inline constexpr std::string_view kNoSeason = "(なし)";
+inline constexpr std::string_view kIgnoreSeason = store::kIgnoreSeason;
+inline constexpr std::string_view kNoSeason = store::kNoSeason;
 inline constexpr std::string_view kRandomMethod = "適当";
 inline constexpr std::string_view kOneWord = "一語";
 

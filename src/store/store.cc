@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "store/damage_check.h"
 #include "store/schema.h"
 #include "store/store_internal.h"
 
@@ -119,12 +120,19 @@ Text ColumnText(const SQLite::Column& c) {
   return c.getString();
 }
 
-std::optional<std::string_view> TextAt(sqlite3_stmt* q, int column) {
-  if (sqlite3_column_type(q, column) == SQLITE_NULL) return std::nullopt;
-  const auto* text =
-      reinterpret_cast<const char*>(sqlite3_column_text(q, column));
-  return std::string_view(
-      text, static_cast<std::size_t>(sqlite3_column_bytes(q, column)));
+std::optional<std::string_view> TextAt(const SQLite::Column& c) {
+  if (c.isNull()) return std::nullopt;
+  const char* text = c.getText();
+  return std::string_view(text, static_cast<std::size_t>(c.getBytes()));
+}
+
+SQLite::Statement& StatementCache::Get(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it == statements_.end()) {
+    it = statements_.emplace(sql, std::make_unique<SQLite::Statement>(db_, sql))
+             .first;
+  }
+  return *it->second;
 }
 
 std::string OpenErrorMessage(const OpenError& error) {
@@ -239,30 +247,24 @@ std::string FailureMessage(std::string_view what, const std::string& path,
 }
 
 Store::Store(std::string path, std::unique_ptr<SQLite::Database> db)
-    : path_(std::move(path)), db_(std::move(db)) {}
+    : path_(path), shared_(std::make_unique<Shared>(path, std::move(db))) {}
 
 Store::~Store() {
-  StopIndexBuild();
-  StopDamageCheck();
+  // The check first: it may be reading what the rest is made of.
+  check_.reset();
 }
 
-SQLite::Statement& Store::Prepared(const std::string& sql) {
-  auto it = statements_.find(sql);
-  if (it == statements_.end()) {
-    it =
-        statements_.emplace(sql, std::make_unique<SQLite::Statement>(*db_, sql))
-            .first;
-  }
-  return *it->second;
-}
+SQLite::Database& Store::db() { return *shared_->db; }
+
+void Store::ForgetIndex() { shared_->index.Forget(); }
 
 void Store::Configure() {
-  db_->setBusyTimeout(kBusyTimeoutMs);
+  db().setBusyTimeout(kBusyTimeoutMs);
   // WAL with synchronous NORMAL: a committed write survives the program
   // being killed, and the file is never left half-written, without a flush
   // per write.
-  db_->exec("PRAGMA journal_mode = WAL");
-  db_->exec("PRAGMA synchronous = NORMAL");
+  db().exec("PRAGMA journal_mode = WAL");
+  db().exec("PRAGMA synchronous = NORMAL");
 }
 
 std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
@@ -304,8 +306,8 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
       }
     }
     std::unique_ptr<Store> store(new Store(path, std::move(db)));
-    store->kids_per_build_part_ =
-        std::max<std::int64_t>(1, options.kids_per_build_part);
+    store->shared_->index.set_kids_per_build_part(
+        std::max<std::int64_t>(1, options.kids_per_build_part));
     store->Configure();
     // A large file gets the record at its first game instead: the write
     // would wait for its damage check. The same for the pictures' table,
@@ -315,7 +317,7 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
       store->AddPictureTable();
     }
     if (!check_now) store->StartDamageCheck();
-    store->StartIndexBuild();
+    store->shared_->index.StartBuild();
     return store;
   } catch (const SQLite::Exception& e) {
     return ErrorFrom(path, e);
@@ -348,7 +350,7 @@ bool Store::Transact(const std::function<void()>& body) {
   try {
     // Not the check's wait: a body that only reads need not wait, and the
     // writes in it wait each.
-    SQLite::Transaction transaction(*db_);
+    SQLite::Transaction transaction(db());
     body();
     transaction.commit();
     return true;
@@ -367,67 +369,29 @@ void Store::MarkDamaged() {
   if (damaged_) return;
   damaged_ = true;
   // Writing into broken pages would spread the damage.
-  sqlite3_exec(db_->getHandle(), "PRAGMA query_only = 1", nullptr, nullptr,
+  sqlite3_exec(db().getHandle(), "PRAGMA query_only = 1", nullptr, nullptr,
                nullptr);
 }
 
 void Store::StartDamageCheck() {
-  // Without a second connection or a thread, the check runs here, as a
-  // small file's does.
-  auto check_here = [this] {
+  try {
+    check_ = std::make_unique<DamageCheck>(path_);
+  } catch (const SQLite::Exception&) {
+    // Without a second connection the check runs here, as a small file's
+    // does.
     try {
-      if (db_->execAndGet("PRAGMA quick_check(1)").getString() != "ok") {
+      if (db().execAndGet("PRAGMA quick_check(1)").getString() != "ok") {
         MarkDamaged();
       }
     } catch (const SQLite::Exception& e) {
       Classify(e);
     }
-  };
-  auto check = std::make_unique<DamageCheck>();
-  try {
-    check->reader = std::make_unique<SQLite::Database>(
-        path_, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, kBusyTimeoutMs);
-  } catch (const SQLite::Exception&) {
-    return check_here();
   }
-  DamageCheck* c = check.get();
-  try {
-    check->thread = std::thread([c] {
-      sqlite3* db = c->reader->getHandle();
-      sqlite3_stmt* q = nullptr;
-      int step =
-          sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &q, nullptr);
-      if (step == SQLITE_OK) step = sqlite3_step(q);
-      if (step == SQLITE_ROW) {
-        const auto* text =
-            reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-        c->damaged = !text || std::string_view(text) != "ok";
-      } else {
-        // A file too broken to check is damaged; anything else (stopped,
-        // the disk) shows again where it is read.
-        const int code = sqlite3_errcode(db) & 0xFF;
-        c->damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-      }
-      sqlite3_finalize(q);
-      c->done = true;
-    });
-  } catch (const std::system_error&) {
-    return check_here();
-  }
-  check_ = std::move(check);
-}
-
-void Store::StopDamageCheck() {
-  if (!check_) return;
-  sqlite3_interrupt(check_->reader->getHandle());
-  check_->thread.join();
-  check_.reset();
 }
 
 void Store::AwaitCheck() {
   if (check_) {
-    check_->thread.join();
-    const bool damaged = check_->damaged;
+    const bool damaged = check_->Damaged();
     check_.reset();
     if (damaged) MarkDamaged();
   }
@@ -436,13 +400,12 @@ void Store::AwaitCheck() {
   }
 }
 
-bool Store::DamageCheckUnderWay() const { return check_ && !check_->done; }
+bool Store::DamageCheckUnderWay() const { return check_ && !check_->done(); }
 
 bool Store::TakeDamageFound() {
   // A writer that met the check first took it, and said so itself.
-  if (!check_ || !check_->done) return false;
-  check_->thread.join();
-  const bool damaged = check_->damaged && !damaged_;
+  if (!check_ || !check_->done()) return false;
+  const bool damaged = check_->Damaged() && !damaged_;
   check_.reset();
   if (damaged) MarkDamaged();
   return damaged;

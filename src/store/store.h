@@ -11,8 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -120,8 +118,13 @@ struct ShiritoriFilter {
   bool noun_only = false;
 };
 
+// The season-word choices of a haiku draw that name no 季語: any 季語
+// (Null too), and only Null.
+inline constexpr std::string_view kIgnoreSeason = "(無視)";
+inline constexpr std::string_view kNoSeason = "(なし)";
+
 // The haiku word draw: words of 発音数 == sounds under a season-word choice
-// ("(無視)" any, "(なし)" only Null, anything else only that 季語); with
+// (kIgnoreSeason, kNoSeason, or anything else for only that 季語); with
 // after_particle, no word whose 品詞 is exactly 独立語.
 struct HaikuFilter {
   int sounds = 0;
@@ -139,9 +142,7 @@ enum class ListTable {
   kHaikuMethods3,
 };
 
-class WordIndex;
-struct IndexedWord;
-class CachedStatement;
+class DamageCheck;
 
 // A file of at least this many pages is checked for damage beside the first
 // draws instead of before it opens: reading every page of a large
@@ -248,15 +249,9 @@ class Store {
   std::optional<Kid> DrawShiritoriWord(const ShiritoriFilter& filter,
                                        const Pick& pick);
   std::optional<Kid> DrawHaikuWord(const HaikuFilter& filter, const Pick& pick);
-  // The draw by kids alone, whatever the index: nullopt when a few thousand
-  // tries found no row that the filter keeps.
-  std::optional<Kid> ShiritoriWordByKids(const ShiritoriFilter& filter,
-                                         const Pick& pick);
-  std::optional<Kid> HaikuWordByKids(const HaikuFilter& filter,
-                                     const Pick& pick);
-  // The same selections asked of SQLite row by row (tests, benchmarks).
+  // The same selection asked of SQLite row by row (the computer's choice
+  // when it goes without the index).
   std::vector<Kid> ShiritoriWordsBySql(const ShiritoriFilter& filter);
-  std::vector<Kid> HaikuWordsBySql(const HaikuFilter& filter);
 
   // --- Ｔしりとり今回 ---
   bool ClearHistory();
@@ -308,19 +303,16 @@ class Store {
   bool AddListRow(ListTable table, const Text& value, int order,
                   bool particle = false);
 
-  // Test hook: the raw connection, for simulating other writers.
-  SQLite::Database& database() { return *db_; }
-  // Benchmarks: the heap bytes of the draw index, building it if need be;
-  // and dropping it, to measure work without it.
-  std::size_t IndexMemoryBytes();
-  void ForgetIndex();
+  // The connection and the rooms on it (the statement cache, the draw
+  // index, the checkpoint), for the store's own files: the type is complete
+  // only in store_internal.h.
+  struct Shared;
+  Shared& shared() { return *shared_; }
 
  private:
-  friend class CachedStatement;
-  friend class WordBulkWrite;
   Store(std::string path, std::unique_ptr<SQLite::Database> db);
   bool HasRecordTables();
-  SQLite::Statement& Prepared(const std::string& sql);
+  SQLite::Database& db();
   void Configure();
   // Adds Ｔ絵 to a file made before it, as the schema writes it; false when
   // the file cannot take it now (it then works without pictures).
@@ -330,50 +322,15 @@ class Store {
   void AwaitCheck();
   void MarkDamaged();
   void StartDamageCheck();
-  void StopDamageCheck();
-  struct DamageCheck;
-  WordIndex& Index();
-  // The index follows this connection's writes; while it is being built
-  // they wait in the build's queue.
-  void IndexAdd(Kid kid, std::string_view reading, int chars, int sounds,
-                std::optional<std::string_view> part_of_speech,
-                std::optional<std::string_view> season_word);
-  void IndexRemove(const WordRow& row);
-  // Builds the index from a snapshot on a second connection, off the
-  // caller's thread, so that opening a large file does not wait for it.
-  void StartIndexBuild();
-  // Waits for a build under way and takes its index, with the writes made
-  // meanwhile.
-  void FinishIndexBuild();
-  // Only a build shared among threads takes long enough to draw by kids.
-  bool BuildingInParts() const;
-  std::optional<Kid> DrawByKid(
-      const std::function<bool(const IndexedWord&)>& keeps, const Pick& pick);
-  void StopIndexBuild();
-  // The writes waiting for a build under way (nullopt: none under way), and
-  // dropping the last of them again.
-  std::optional<std::size_t> QueuedIndexOps() const;
-  void TruncateIndexOps(std::size_t count);
-  // Moves only when another connection commits.
-  std::int64_t DataVersion();
-  struct IndexBuild;
+  // The index may hold rows that a failed write took away.
+  void ForgetIndex();
 
   std::string path_;
-  std::unique_ptr<SQLite::Database> db_;
-  // Declared after db_ so that the statements are finalised first.
-  std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>>
-      statements_;
-  std::unique_ptr<WordIndex> index_;
-  std::int64_t index_data_version_ = -1;
-  std::unique_ptr<IndexBuild> build_;
+  std::unique_ptr<Shared> shared_;
   std::unique_ptr<DamageCheck> check_;
-  std::int64_t kids_per_build_part_ = kKidsPerBuildPart;
   Failure last_failure_;
   bool damaged_ = false;
   bool picture_table_ = false;  // Ｔ絵 is known to be there
-  // The checkpoint after a bulk write, on a connection of its own. Last, so
-  // that it is joined before anything else goes.
-  std::jthread checkpoint_;
 };
 
 // The one open data file of the run.

@@ -12,7 +12,7 @@ namespace wadorimina::store {
 bool Store::ClearHistory() {
   try {
     AwaitCheck();
-    db_->exec("DELETE FROM Ｔしりとり今回");
+    db().exec("DELETE FROM Ｔしりとり今回");
     return true;
   } catch (const SQLite::Exception& e) {
     Classify(e);

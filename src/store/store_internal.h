@@ -1,21 +1,19 @@
 // What the store's files share and nobody else sees: the prepared-statement
-// cache, the column helpers and the index build under way.
+// cache, the column helpers and the rooms that Store and WordBulkWrite both
+// use.
 #pragma once
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <sqlite3.h>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
+#include "store/background.h"
+#include "store/draw_index.h"
 #include "store/store.h"
-#include "store/word_index.h"
 
 namespace wadorimina::store {
 
@@ -26,45 +24,28 @@ inline constexpr int kBusyTimeoutMs = 3000;
 void BindText(SQLite::Statement& q, int index, const Text& value);
 Text ColumnText(const SQLite::Column& c);
 // A text column as it stands in the statement, until its next step.
-std::optional<std::string_view> TextAt(sqlite3_stmt* q, int column);
+std::optional<std::string_view> TextAt(const SQLite::Column& c);
 
-// A build in progress: its connections hold one snapshot that the index is
-// made from, a range of kids each; writes of this connection after it wait
-// in ops.
-struct Store::IndexBuild {
-  struct Op {
-    bool add;
-    WordRow row;
-  };
-  struct Part {
-    std::unique_ptr<SQLite::Database> reader;
-    std::optional<std::pair<Kid, Kid>> kids;  // all when unset
-    std::unique_ptr<WordIndex> result;
-  };
-  std::vector<Part> parts;
-  std::int64_t data_version = -1;
-  std::atomic<bool> stop{false};
-  std::unique_ptr<WordIndex> result;
-  std::atomic<bool> done{false};
-  std::thread thread;
-  std::vector<Op> ops;
+// Statements prepared once per connection and reused: the hot paths run the
+// same few statements thousands of times.
+class StatementCache {
+ public:
+  explicit StatementCache(SQLite::Database& db) : db_(db) {}
+  SQLite::Statement& Get(const std::string& sql);
+
+ private:
+  SQLite::Database& db_;
+  std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>>
+      statements_;
 };
 
-// The damage check of a large file on a connection of its own.
-struct Store::DamageCheck {
-  std::unique_ptr<SQLite::Database> reader;
-  std::thread thread;
-  bool damaged = false;  // written by the thread before it ends
-  std::atomic<bool> done{false};
-};
-
-// A statement prepared once per connection and reused: the hot paths run the
-// same few statements thousands of times. Reset on scope exit, so no cursor
-// outlives the operation.
+// One of the cache's statements for one operation. Reset on scope exit, so
+// no cursor outlives the operation.
 class CachedStatement {
  public:
-  CachedStatement(Store& store, const std::string& sql)
-      : statement_(store.Prepared(sql)) {}
+  CachedStatement(StatementCache& cache, const std::string& sql)
+      : statement_(cache.Get(sql)) {}
+  CachedStatement(Store& store, const std::string& sql);
   ~CachedStatement() {
     statement_.tryReset();
     try {
@@ -80,5 +61,23 @@ class CachedStatement {
  private:
   SQLite::Statement& statement_;
 };
+
+// The store's connection and what lives on it, in the order they are made;
+// they go in the reverse order.
+struct Store::Shared {
+  explicit Shared(std::string path, std::unique_ptr<SQLite::Database> db)
+      : db(std::move(db)),
+        statements(*this->db),
+        index(path, *this->db, statements) {}
+  std::unique_ptr<SQLite::Database> db;
+  StatementCache statements;
+  DrawIndex index;
+  // The checkpoint after a bulk write, on a connection of its own. Last, so
+  // that it is waited for before anything else goes.
+  Background checkpoint;
+};
+
+inline CachedStatement::CachedStatement(Store& store, const std::string& sql)
+    : CachedStatement(store.shared().statements, sql) {}
 
 }  // namespace wadorimina::store

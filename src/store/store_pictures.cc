@@ -27,10 +27,10 @@ std::string PictureTableSql() {
 bool Store::AddPictureTable() {
   if (picture_table_) return true;
   try {
-    SQLite::Statement q(*db_,
+    SQLite::Statement q(db(),
                         "SELECT 1 FROM sqlite_master "
                         "WHERE type = 'table' AND name = 'Ｔ絵'");
-    if (!q.executeStep()) db_->exec(PictureTableSql());
+    if (!q.executeStep()) db().exec(PictureTableSql());
     picture_table_ = true;
   } catch (const SQLite::Exception&) {
     // Busy or read-only for now: the words work as before.
@@ -63,7 +63,7 @@ bool Store::PutPicture(std::string_view word, std::string_view reading,
     AwaitCheck();
     if (!AddPictureTable()) {
       // Asked again so that the failure says why.
-      db_->exec(PictureTableSql());
+      db().exec(PictureTableSql());
       picture_table_ = true;
     }
     if (picture.empty()) {

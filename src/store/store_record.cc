@@ -28,7 +28,7 @@ constexpr const char* kComputerWon = "ぼく";
 }  // namespace
 
 bool Store::HasRecordTables() {
-  SQLite::Statement q(*db_,
+  SQLite::Statement q(db(),
                       "SELECT count(*) FROM sqlite_master WHERE type = "
                       "'table' AND name IN ('Ｔきろく', 'Ｔきろく言葉')");
   return q.executeStep() && q.getColumn(0).getInt() == 2;
@@ -38,7 +38,7 @@ bool Store::EnsureRecordTables() {
   try {
     if (HasRecordTables()) return true;
     AwaitCheck();
-    db_->exec(kRecordTables);
+    db().exec(kRecordTables);
     return true;
   } catch (const SQLite::Exception& e) {
     Classify(e);
@@ -49,7 +49,7 @@ bool Store::EnsureRecordTables() {
 bool Store::AddGameRecord(const GameRecord& game) {
   if (!EnsureRecordTables()) return false;
   return Transact([&] {
-    SQLite::Statement add(*db_,
+    SQLite::Statement add(db(),
                           "INSERT INTO Ｔきろく (日時, 勝ち, 言葉数, 覚えた数) "
                           "VALUES (?1, ?2, ?3, ?4)");
     add.bind(1, game.when);
@@ -57,9 +57,9 @@ bool Store::AddGameRecord(const GameRecord& game) {
     add.bind(3, game.words);
     add.bind(4, static_cast<int>(game.taught.size()));
     add.exec();
-    const std::int64_t number = db_->getLastInsertRowid();
+    const std::int64_t number = db().getLastInsertRowid();
     SQLite::Statement word(
-        *db_,
+        db(),
         "INSERT INTO Ｔきろく言葉 (番号, 言葉, 読み) VALUES (?1, ?2, ?3)");
     for (const TaughtWord& w : game.taught) {
       word.bind(1, number);
@@ -75,7 +75,7 @@ std::vector<GameRecord> Store::GameRecords() {
   std::vector<GameRecord> games;
   if (!HasRecordTables()) return games;
   std::vector<std::int64_t> numbers;
-  SQLite::Statement q(*db_,
+  SQLite::Statement q(db(),
                       "SELECT 番号, 日時, 勝ち, 言葉数 FROM Ｔきろく "
                       "ORDER BY 日時, 番号");
   while (q.executeStep()) {
@@ -85,7 +85,7 @@ std::vector<GameRecord> Store::GameRecords() {
                      q.getColumn(3).getInt(),
                      {}});
   }
-  SQLite::Statement w(*db_,
+  SQLite::Statement w(db(),
                       "SELECT 言葉, 読み FROM Ｔきろく言葉 WHERE 番号 = ?1 "
                       "ORDER BY rowid");
   for (std::size_t i = 0; i < games.size(); ++i) {

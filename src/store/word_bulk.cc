@@ -7,59 +7,13 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
+#include "store/background.h"
 #include "store/store_internal.h"
 #include "store/word_index.h"
 
 namespace wadorimina::store {
-
-// The C interface directly: it binds a view without copying it, which is
-// most of the time of a bulk write beside SQLite's own work.
-class WordBulkWrite::Statement {
- public:
-  Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_,
-                           nullptr) != SQLITE_OK) {
-      stmt_ = nullptr;
-    }
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  bool ok() const { return stmt_ != nullptr; }
-  void Bind(int i, std::string_view text, bool terminated = false) {
-    // A length of -1 marks the value as terminated, so length() can read it
-    // in place.
-    sqlite3_bind_text(stmt_, i, text.data(),
-                      terminated ? -1 : static_cast<int>(text.size()),
-                      SQLITE_STATIC);
-  }
-  void Bind(int i, const std::optional<std::string_view>& text,
-            bool terminated = false) {
-    if (text) {
-      Bind(i, *text, terminated);
-    } else {
-      sqlite3_bind_null(stmt_, i);
-    }
-  }
-  void Bind(int i, std::int64_t value) { sqlite3_bind_int64(stmt_, i, value); }
-  // SQLITE_ROW, SQLITE_DONE or an error.
-  int Step() { return sqlite3_step(stmt_); }
-  void Reset() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-  std::int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
-  std::optional<std::string_view> Text(int column) {
-    return TextAt(stmt_, column);
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-};
 
 // The rows stored, with their kids, on their way to the draw index (or to
 // the queue of its build) on a thread of its own: the index then follows
@@ -84,7 +38,7 @@ struct WordBulkWrite::Feed {
   std::deque<std::vector<Batch>> queue;
   bool closed = false;
   bool failed = false;  // the index could not take a row: build it afresh
-  std::thread thread;
+  Background work;
 };
 
 namespace {
@@ -101,8 +55,38 @@ std::string InsertSql(int rows) {
   return sql;
 }
 
-int Exec(sqlite3* db, const std::string& sql) {
-  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+// A view without a copy when a NUL follows it: SQLite then reads it in
+// place for the length checks of the table.
+void BindView(SQLite::Statement& q, int i, std::string_view text,
+              bool terminated) {
+  if (terminated) {
+    q.bindNoCopy(i, text.data());
+  } else {
+    q.bind(i, std::string(text));
+  }
+}
+
+void BindView(SQLite::Statement& q, int i,
+              const std::optional<std::string_view>& text, bool terminated) {
+  if (text) {
+    BindView(q, i, *text, terminated);
+  } else {
+    q.bind(i);
+  }
+}
+
+// SQLITE_ROW, SQLITE_DONE or an error; the statement is ready again after.
+int StepOnce(SQLite::Statement& q) {
+  const int step = q.tryExecuteStep();
+  q.tryReset();
+  return step;
+}
+
+void Unbind(SQLite::Statement& q) {
+  try {
+    q.clearBindings();
+  } catch (const SQLite::Exception&) {
+  }
 }
 
 Text OwnText(const std::optional<std::string_view>& text) {
@@ -121,16 +105,12 @@ ValuesAfter(const WordBulkWrite::Row& row, const WordRow& old) {
   return {part_of_speech, season_word};
 }
 
-std::optional<int> IntPragma(sqlite3* db, const char* name) {
-  sqlite3_stmt* q = nullptr;
-  std::optional<int> value;
-  if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &q,
-                         nullptr) == SQLITE_OK &&
-      sqlite3_step(q) == SQLITE_ROW) {
-    value = sqlite3_column_int(q, 0);
+std::optional<int> IntPragma(SQLite::Database& db, const char* name) {
+  try {
+    return db.execAndGet(std::string("PRAGMA ") + name).getInt();
+  } catch (const SQLite::Exception&) {
+    return std::nullopt;
   }
-  sqlite3_finalize(q);
-  return value;
 }
 
 // Copies the WAL of a bulk write into the file, on a connection of its
@@ -138,55 +118,59 @@ std::optional<int> IntPragma(sqlite3* db, const char* name) {
 // PASSIVE: it never waits for a lock, and what it leaves the next
 // checkpoint does.
 void CheckpointOnItsOwn(const std::string& path) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) == SQLITE_OK &&
-      Exec(db, "PRAGMA synchronous = NORMAL") == SQLITE_OK) {
-    sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                              nullptr);
+  try {
+    SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+    if (db.tryExec("PRAGMA synchronous = NORMAL") == SQLITE_OK) {
+      sqlite3_wal_checkpoint_v2(db.getHandle(), "main",
+                                SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+  } catch (const SQLite::Exception&) {
+    // The next checkpoint copies it.
   }
-  sqlite3_close(db);
 }
 
 }  // namespace
 
 WordBulkWrite::WordBulkWrite(Store& store, bool clear_first)
     : store_(store), clear_first_(clear_first) {
-  try {
-    store_.AwaitCheck();
-  } catch (const SQLite::Exception& e) {
-    store_.Classify(e);
+  if (!store_.Checked()) {
+    store_.Classify(
+        SQLite::Exception("the data file is damaged", SQLITE_CORRUPT));
     failed_ = true;
     return;
   }
-  sqlite3* db = store_.db_->getHandle();
+  SQLite::Database& db = this->db();
   // The WAL restarts from its beginning only once the last checkpoint is
   // through.
-  if (store_.checkpoint_.joinable()) store_.checkpoint_.join();
+  store_.shared().checkpoint.Wait();
   saved_cache_size_ = IntPragma(db, "cache_size");
   if (saved_cache_size_) {
-    Exec(db, "PRAGMA cache_size = -" + std::to_string(kBulkCacheKiB));
+    db.tryExec("PRAGMA cache_size = -" + std::to_string(kBulkCacheKiB));
   }
   // The commit would otherwise run the checkpoint itself; Commit leaves it
   // to a thread.
   saved_autocheckpoint_ = IntPragma(db, "wal_autocheckpoint");
-  if (saved_autocheckpoint_) Exec(db, "PRAGMA wal_autocheckpoint = 0");
-  find_ = std::make_unique<Statement>(
-      db,
-      "SELECT kid, 品詞, 季語, 文字数, 発音数 FROM Ｔ言葉 "
-      "WHERE 読み = ?1 AND 言葉 = ?2");
-  insert_ = std::make_unique<Statement>(db, InsertSql(1).c_str());
-  insert_many_ =
-      std::make_unique<Statement>(db, InsertSql(kRowsPerInsert).c_str());
-  kid_of_ = std::make_unique<Statement>(
-      db, "SELECT kid FROM Ｔ言葉 WHERE 読み = ?1 AND 言葉 = ?2");
-  update_ = std::make_unique<Statement>(
-      db,
-      "UPDATE Ｔ言葉 SET 品詞 = ?1, 季語 = ?2, 文字数 = ?3, 発音数 = ?4 "
-      "WHERE kid = ?5");
-  if (!find_->ok() || !insert_->ok() || !insert_many_->ok() || !update_->ok() ||
-      !kid_of_->ok() || !Succeeded(Exec(db, "BEGIN"))) {
+  if (saved_autocheckpoint_) db.tryExec("PRAGMA wal_autocheckpoint = 0");
+  try {
+    find_ = std::make_unique<SQLite::Statement>(
+        db,
+        "SELECT kid, 品詞, 季語, 文字数, 発音数 FROM Ｔ言葉 "
+        "WHERE 読み = ?1 AND 言葉 = ?2");
+    insert_ = std::make_unique<SQLite::Statement>(db, InsertSql(1));
+    insert_many_ =
+        std::make_unique<SQLite::Statement>(db, InsertSql(kRowsPerInsert));
+    kid_of_ = std::make_unique<SQLite::Statement>(
+        db, "SELECT kid FROM Ｔ言葉 WHERE 読み = ?1 AND 言葉 = ?2");
+    update_ = std::make_unique<SQLite::Statement>(
+        db,
+        "UPDATE Ｔ言葉 SET 品詞 = ?1, 季語 = ?2, 文字数 = ?3, 発音数 = ?4 "
+        "WHERE kid = ?5");
+  } catch (const SQLite::Exception&) {
+    failed_ = true;
+    Finish();
+    return;
+  }
+  if (!Succeeded(db.tryExec("BEGIN"))) {
     failed_ = true;
     Finish();
     return;
@@ -194,8 +178,8 @@ WordBulkWrite::WordBulkWrite(Store& store, bool clear_first)
   open_ = true;
   // Data files of earlier versions carry two indexes for the draws, which
   // nothing reads now and which would more than double the work here.
-  if (!Succeeded(Exec(db, "DROP INDEX IF EXISTS Ｔ言葉_頭")) ||
-      !Succeeded(Exec(db, "DROP INDEX IF EXISTS Ｔ言葉_音"))) {
+  if (!Succeeded(db.tryExec("DROP INDEX IF EXISTS Ｔ言葉_頭")) ||
+      !Succeeded(db.tryExec("DROP INDEX IF EXISTS Ｔ言葉_音"))) {
     failed_ = true;
     Rollback();
     return;
@@ -203,56 +187,53 @@ WordBulkWrite::WordBulkWrite(Store& store, bool clear_first)
 
   // What a rollback puts back: the index as it stands (moved aside when the
   // table is emptied, copied otherwise), or the queue of a build under way.
-  if (store_.index_) {
-    saved_index_version_ = store_.index_data_version_;
-    saved_index_ = clear_first_ ? std::move(store_.index_)
-                                : std::make_unique<WordIndex>(*store_.index_);
-  }
-  saved_ops_ = store_.QueuedIndexOps();
+  saved_ = index().Save(clear_first_);
   if (clear_first_) {
-    store_.ForgetIndex();
-    if (!Succeeded(Exec(db, "DELETE FROM Ｔ言葉"))) {
+    index().Forget();
+    if (!Succeeded(db.tryExec("DELETE FROM Ｔ言葉"))) {
       failed_ = true;
       Rollback();
       return;
     }
-    store_.index_ = std::make_unique<WordIndex>();
-    store_.index_data_version_ = store_.DataVersion();
+    index().StartEmpty();
   }
-  if (store_.index_ || saved_ops_) StartFeed();
+  if (index().following() || saved_.queued) StartFeed();
 }
+
+SQLite::Database& WordBulkWrite::db() { return *store_.shared().db; }
+
+DrawIndex& WordBulkWrite::index() { return store_.shared().index; }
 
 void WordBulkWrite::StartFeed() {
   auto feed = std::make_unique<Feed>();
   Feed* f = feed.get();
-  try {
-    feed->thread = std::thread([this, f] {
-      std::unique_lock lock(f->mutex);
-      for (;;) {
-        f->wake.wait(lock, [f] { return f->closed || !f->queue.empty(); });
-        if (f->queue.empty()) return;
-        std::vector<Feed::Batch> batches = std::move(f->queue.front());
-        f->queue.pop_front();
-        lock.unlock();
-        try {
-          for (const Feed::Batch& batch : batches) {
-            if (f->failed) break;
-            if (batch.old) {
-              ChangeInIndex(*batch.old, batch.rows.front());
-            } else {
-              AddToIndex(batch.first, batch.rows);
+  feed->work = Background(
+      [this, f] {
+        std::unique_lock lock(f->mutex);
+        for (;;) {
+          f->wake.wait(lock, [f] { return f->closed || !f->queue.empty(); });
+          if (f->queue.empty()) return;
+          std::vector<Feed::Batch> batches = std::move(f->queue.front());
+          f->queue.pop_front();
+          lock.unlock();
+          try {
+            for (const Feed::Batch& batch : batches) {
+              if (f->failed) break;
+              if (batch.old) {
+                ChangeInIndex(*batch.old, batch.rows.front());
+              } else {
+                AddToIndex(batch.first, batch.rows);
+              }
             }
+          } catch (...) {
+            f->failed = true;  // read after the join only
           }
-        } catch (...) {
-          f->failed = true;  // read after the join only
+          lock.lock();
         }
-        lock.lock();
-      }
-    });
-  } catch (const std::system_error&) {
-    return;  // no thread: the rows go into the index as they are stored
-  }
-  feed_ = std::move(feed);
+      },
+      Turn::kBeside, NoThread::kSkip);
+  // No thread: the rows go into the index as they are stored.
+  if (feed->work.pending()) feed_ = std::move(feed);
 }
 
 void WordBulkWrite::HandOver() {
@@ -273,7 +254,7 @@ bool WordBulkWrite::StopFeed() {
     feed_->closed = true;
   }
   feed_->wake.notify_one();
-  feed_->thread.join();
+  feed_->work.Wait();
   const bool fed = !feed_->failed;
   feed_.reset();
   return fed;
@@ -301,16 +282,16 @@ void WordBulkWrite::IndexChange(WordRow old, const Row& row) {
 
 void WordBulkWrite::ChangeInIndex(const WordRow& old, const Row& row) {
   const auto [part_of_speech, season_word] = ValuesAfter(row, old);
-  store_.IndexRemove(old);
-  store_.IndexAdd(old.kid, row.reading, row.chars, row.sounds, part_of_speech,
-                  season_word);
+  index().Remove(old);
+  index().Add(old.kid, row.reading, row.chars, row.sounds, part_of_speech,
+              season_word);
 }
 
 void WordBulkWrite::AddToIndex(Kid first, const std::vector<Row>& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
-    store_.IndexAdd(first + static_cast<Kid>(i), row.reading, row.chars,
-                    row.sounds, row.part_of_speech, row.season_word);
+    index().Add(first + static_cast<Kid>(i), row.reading, row.chars, row.sounds,
+                row.part_of_speech, row.season_word);
   }
 }
 
@@ -332,33 +313,34 @@ WriteResult WordBulkWrite::Put(const Row& row) {
 
 bool WordBulkWrite::PutOne(const Row& row) {
   if (clear_first_) return InsertOne(row);
-  find_->Bind(1, row.reading);
-  find_->Bind(2, row.word);
-  const int found = find_->Step();
+  SQLite::Statement& find = *find_;
+  BindView(find, 1, row.reading, row.terminated);
+  BindView(find, 2, row.word, row.terminated);
+  const int found = find.tryExecuteStep();
   std::optional<WordRow> old;
   if (found == SQLITE_ROW) {
-    old = WordRow{find_->Int(0),
-                  std::string(row.word),
-                  std::string(row.reading),
-                  OwnText(find_->Text(1)),
-                  OwnText(find_->Text(2)),
-                  static_cast<int>(find_->Int(3)),
-                  static_cast<int>(find_->Int(4))};
+    old = WordRow{
+        find.getColumn(0).getInt64(),       std::string(row.word),
+        std::string(row.reading),           OwnText(TextAt(find.getColumn(1))),
+        OwnText(TextAt(find.getColumn(2))), find.getColumn(3).getInt(),
+        find.getColumn(4).getInt()};
   }
-  find_->Reset();
+  find.tryReset();
+  Unbind(find);
   if (found != SQLITE_ROW && !Succeeded(found)) {
     failed_tag_ = row.tag;
     return false;
   }
   if (!old) return InsertOne(row);
   const auto [part_of_speech, season_word] = ValuesAfter(row, *old);
-  update_->Bind(1, part_of_speech);
-  update_->Bind(2, season_word);
-  update_->Bind(3, std::int64_t{row.chars});
-  update_->Bind(4, std::int64_t{row.sounds});
-  update_->Bind(5, old->kid);
-  const int done = update_->Step();
-  update_->Reset();
+  SQLite::Statement& update = *update_;
+  BindView(update, 1, part_of_speech, false);
+  BindView(update, 2, season_word, false);
+  update.bind(3, row.chars);
+  update.bind(4, row.sounds);
+  update.bind(5, static_cast<std::int64_t>(old->kid));
+  const int done = StepOnce(update);
+  Unbind(update);
   if (!Succeeded(done)) {
     failed_tag_ = row.tag;
     return false;
@@ -368,27 +350,27 @@ bool WordBulkWrite::PutOne(const Row& row) {
 }
 
 // One row's values of InsertSql, after the first at parameters.
-void WordBulkWrite::BindRow(Statement& q, int at, const Row& row) {
-  q.Bind(at + 1, row.word, row.terminated);
-  q.Bind(at + 2, row.reading, row.terminated);
-  q.Bind(at + 3, row.part_of_speech, row.terminated);
-  q.Bind(at + 4, row.season_word, row.terminated);
-  q.Bind(at + 5, std::int64_t{row.chars});
-  q.Bind(at + 6, std::int64_t{row.sounds});
+void WordBulkWrite::BindRow(SQLite::Statement& q, int at, const Row& row) {
+  BindView(q, at + 1, row.word, row.terminated);
+  BindView(q, at + 2, row.reading, row.terminated);
+  BindView(q, at + 3, row.part_of_speech, row.terminated);
+  BindView(q, at + 4, row.season_word, row.terminated);
+  q.bind(at + 5, row.chars);
+  q.bind(at + 6, row.sounds);
 }
 
 bool WordBulkWrite::InsertOne(const Row& row) {
   // Never outside the transaction, which SQLite may have ended on an error.
-  if (sqlite3_get_autocommit(store_.db_->getHandle())) return false;
-  Statement& q = *insert_;
+  if (sqlite3_get_autocommit(db().getHandle())) return false;
+  SQLite::Statement& q = *insert_;
   BindRow(q, 0, row);
-  const int done = q.Step();
-  q.Reset();
+  const int done = StepOnce(q);
+  Unbind(q);
   if (!Succeeded(done)) {
     failed_tag_ = row.tag;
     return false;
   }
-  IndexAddAll(sqlite3_last_insert_rowid(store_.db_->getHandle()), {row});
+  IndexAddAll(db().getLastInsertRowid(), {row});
   return true;
 }
 
@@ -402,13 +384,13 @@ bool WordBulkWrite::Flush() {
     }
     return true;
   }
-  Statement& q = *insert_many_;
+  SQLite::Statement& q = *insert_many_;
   for (int i = 0; i < kRowsPerInsert; ++i) {
     BindRow(q, i * kInsertColumns, rows[static_cast<std::size_t>(i)]);
   }
-  const int done = q.Step();
-  q.Reset();
-  if (done != SQLITE_DONE && sqlite3_get_autocommit(store_.db_->getHandle())) {
+  const int done = StepOnce(q);
+  Unbind(q);
+  if (done != SQLITE_DONE && sqlite3_get_autocommit(db().getHandle())) {
     // SQLite gave up the whole transaction (a full disk, an I/O error).
     failed_tag_ = rows.front().tag;
     return Succeeded(done);
@@ -423,16 +405,18 @@ bool WordBulkWrite::Flush() {
   }
   // One statement numbers its rows one after another; the first row's kid
   // confirms it before the index takes them.
-  const Kid last = sqlite3_last_insert_rowid(store_.db_->getHandle());
+  const Kid last = db().getLastInsertRowid();
   const Kid first = last - kRowsPerInsert + 1;
-  kid_of_->Bind(1, rows.front().reading);
-  kid_of_->Bind(2, rows.front().word);
-  const bool numbered =
-      kid_of_->Step() == SQLITE_ROW && kid_of_->Int(0) == first;
-  kid_of_->Reset();
+  SQLite::Statement& kid_of = *kid_of_;
+  BindView(kid_of, 1, rows.front().reading, rows.front().terminated);
+  BindView(kid_of, 2, rows.front().word, rows.front().terminated);
+  const bool numbered = kid_of.tryExecuteStep() == SQLITE_ROW &&
+                        kid_of.getColumn(0).getInt64() == first;
+  kid_of.tryReset();
+  Unbind(kid_of);
   if (!numbered) {
     StopFeed();
-    store_.ForgetIndex();
+    index().Forget();
     return true;
   }
   IndexAddAll(first, std::move(rows));
@@ -445,54 +429,39 @@ bool WordBulkWrite::Commit() {
     Rollback();
     return false;
   }
-  if (!Succeeded(Exec(store_.db_->getHandle(), "COMMIT"))) {
+  if (!Succeeded(db().tryExec("COMMIT"))) {
     failed_tag_ = 0;
     Rollback();
     return false;
   }
   open_ = false;
-  if (!StopFeed()) store_.ForgetIndex();
-  saved_index_.reset();
+  if (!StopFeed()) index().Forget();
+  saved_ = {};
   Finish();
   CheckpointSoon();
   return true;
 }
 
 void WordBulkWrite::CheckpointSoon() {
-  sqlite3* db = store_.db_->getHandle();
-  const char* file = sqlite3_db_filename(db, "main");
+  const char* file = sqlite3_db_filename(db().getHandle(), "main");
   if (!file || !*file) return;
-  try {
-    store_.checkpoint_ = std::jthread(CheckpointOnItsOwn, std::string(file));
-  } catch (const std::exception&) {
-    // No thread to be had: this one, then.
-    sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                              nullptr);
-  }
+  store_.shared().checkpoint =
+      Background([path = std::string(file)] { CheckpointOnItsOwn(path); });
 }
 
 bool WordBulkWrite::Succeeded(int code) {
   if (code == SQLITE_OK || code == SQLITE_DONE) return true;
   // The store says why, as for its own writes.
-  store_.Classify(SQLite::Exception(store_.db_->getHandle(), code));
+  store_.Classify(SQLite::Exception(db().getHandle(), code));
   return false;
 }
 
 void WordBulkWrite::Rollback() {
   StopFeed();
-  Exec(store_.db_->getHandle(), "ROLLBACK");
+  db().tryExec("ROLLBACK");
   open_ = false;
-  if (saved_index_) {
-    store_.StopIndexBuild();
-    store_.index_ = std::move(saved_index_);
-    store_.index_data_version_ = saved_index_version_;
-  } else if (saved_ops_ && store_.QueuedIndexOps()) {
-    store_.TruncateIndexOps(*saved_ops_);
-  } else if (store_.index_ || saved_ops_) {
-    // Nothing to put back: build it afresh from the table as it is again.
-    store_.ForgetIndex();
-    store_.StartIndexBuild();
-  }
+  index().Restore(std::move(saved_));
+  saved_ = {};
 }
 
 void WordBulkWrite::Finish() {
@@ -502,13 +471,12 @@ void WordBulkWrite::Finish() {
   update_.reset();
   kid_of_.reset();
   waiting_.clear();
-  sqlite3* db = store_.db_->getHandle();
   if (saved_cache_size_) {
-    Exec(db, "PRAGMA cache_size = " + std::to_string(*saved_cache_size_));
+    db().tryExec("PRAGMA cache_size = " + std::to_string(*saved_cache_size_));
     saved_cache_size_.reset();
   }
   if (saved_autocheckpoint_) {
-    Exec(db, "PRAGMA wal_autocheckpoint = " +
+    db().tryExec("PRAGMA wal_autocheckpoint = " +
                  std::to_string(*saved_autocheckpoint_));
     saved_autocheckpoint_.reset();
   }

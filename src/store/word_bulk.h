@@ -12,9 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "store/draw_index.h"
 #include "store/store.h"
 
-struct sqlite3_stmt;
+namespace SQLite {
+class Database;
+class Statement;
+}  // namespace SQLite
 
 namespace wadorimina::store {
 
@@ -56,10 +60,11 @@ class WordBulkWrite {
   int failed_tag() const { return failed_tag_; }
 
  private:
-  class Statement;
+  SQLite::Database& db();
+  DrawIndex& index();
   bool Succeeded(int code);
   bool Flush();
-  static void BindRow(Statement& q, int at, const Row& row);
+  static void BindRow(SQLite::Statement& q, int at, const Row& row);
   bool InsertOne(const Row& row);
   // Changes the stored pair, or inserts it; false (failed_tag_ set) when
   // the file refuses it.
@@ -85,12 +90,11 @@ class WordBulkWrite {
   bool failed_ = false;
   bool open_ = false;  // the transaction is running
   std::optional<int> saved_cache_size_, saved_autocheckpoint_;
-  std::unique_ptr<Statement> find_, insert_, insert_many_, update_, kid_of_;
+  std::unique_ptr<SQLite::Statement> find_, insert_, insert_many_, update_,
+      kid_of_;
   std::vector<Row> waiting_;  // new rows not yet inserted
   int failed_tag_ = 0;
-  std::unique_ptr<WordIndex> saved_index_;
-  std::int64_t saved_index_version_ = -1;
-  std::optional<std::size_t> saved_ops_;
+  DrawIndex::Saved saved_;
   std::unique_ptr<Feed> feed_;
 };
 

@@ -38,8 +38,8 @@ bool Keeps(const ShiritoriFilter& filter, const IndexedWord& word) {
 bool Keeps(const HaikuFilter& filter, const IndexedWord& word) {
   if (word.sounds != filter.sounds) return false;
   if (filter.after_particle && word.independent) return false;
-  if (filter.season_choice == "(無視)") return true;
-  if (filter.season_choice == "(なし)") return !word.season_word;
+  if (filter.season_choice == kIgnoreSeason) return true;
+  if (filter.season_choice == kNoSeason) return !word.season_word;
   return word.season_word && *word.season_word == filter.season_choice;
 }
 
@@ -405,12 +405,12 @@ std::int64_t WordIndex::CountHaiku(const HaikuFilter& filter) const {
   auto it = by_sounds_.find(filter.sounds);
   if (it == by_sounds_.end()) return 0;
   const Seasons& seasons = it->second;
-  if (filter.season_choice == "(無視)") {
+  if (filter.season_choice == kIgnoreSeason) {
     const Group& group = groups_[seasons.group];
     return filter.after_particle ? group.front : group.all;
   }
   std::uint32_t b = seasons.no_season;
-  if (filter.season_choice != "(なし)") {
+  if (filter.season_choice != kNoSeason) {
     auto named = seasons.named.find(filter.season_choice);
     b = named == seasons.named.end() ? kNowhere : named->second;
   }
@@ -425,7 +425,7 @@ std::optional<Kid> WordIndex::HaikuAt(const HaikuFilter& filter,
   auto it = by_sounds_.find(filter.sounds);
   if (it == by_sounds_.end() || k < 0) return std::nullopt;
   const Seasons& seasons = it->second;
-  if (filter.season_choice == "(無視)") {
+  if (filter.season_choice == kIgnoreSeason) {
     for (std::uint32_t b : groups_[seasons.group].buckets) {
       const Bucket& bucket = haiku_[b];
       const std::int64_t m =
@@ -437,7 +437,7 @@ std::optional<Kid> WordIndex::HaikuAt(const HaikuFilter& filter,
     return std::nullopt;
   }
   std::uint32_t b = seasons.no_season;
-  if (filter.season_choice != "(なし)") {
+  if (filter.season_choice != kNoSeason) {
     auto named = seasons.named.find(filter.season_choice);
     b = named == seasons.named.end() ? kNowhere : named->second;
   }

@@ -10,7 +10,8 @@
 
 namespace wadorimina::store {
 
-inline constexpr std::string_view kNone = "(なし)";
+// How Null is shown and typed.
+inline constexpr std::string_view kNone = kNoSeason;
 
 // Adds the word, or changes the stored pair (reading, word). Counts come from
 // the reading. Never fails towards the caller; the result is for those who

@@ -14,6 +14,7 @@
 #include "app/palo/commands.h"
 #include "reading/cp932.h"
 #include "reading/kana.h"
+#include "store/store_test_access.h"
 #include "support/faults.h"
 #include "support/temp_data_file.h"
 #include "word_list/word_list.h"
@@ -380,7 +381,7 @@ TEST(PaloFailureTest, ADamagedLockedOrFullDataFileIsToldInJapanese) {
         break;
       case Fault::kFull:
         environment.opened = [](store::Store& db) {
-          testing::FillTheDisk(db.database());
+          testing::FillTheDisk(store::StoreTestAccess::Database(db));
         };
         break;
     }

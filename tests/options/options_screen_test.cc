@@ -22,6 +22,7 @@
 #include "shell/startup.h"
 #include "shell/store_failures.h"
 #include "store/settings.h"
+#include "store/store_test_access.h"
 #include "support/faults.h"
 #include "support/screen_harness.h"
 #include "support/temp_data_file.h"
@@ -276,7 +277,7 @@ TEST_F(OptionScreenTest, TheVoiceIsSwitchedHereAndSaysWhenItCannotBeUsed) {
 
 TEST_F(OptionScreenTest, ASaveOnAFullDiskSaysSoAndKeepsWhatWasTyped) {
   const std::string before = testing::TableDump(first.path());
-  testing::FillTheDisk(app.db().database());
+  testing::FillTheDisk(store::StoreTestAccess::Database(app.db()));
   Open();
   const std::string long_name(9000, 'a');  // needs pages of its own
   Box("txtMyName")->setText(QString::fromStdString(long_name));

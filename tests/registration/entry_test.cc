@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "store/store_test_access.h"
 #include "support/faults.h"
 #include "support/temp_data_file.h"
 
@@ -115,7 +116,7 @@ TEST_F(EntryTest, DeletingAndClearing) {
 }
 
 TEST_F(EntryTest, ADeleteOrClearThatTheFileRefusesSaysWhyAndKeepsTheWords) {
-  db().database().setBusyTimeout(50);
+  store::StoreTestAccess::Database(db()).setBusyTimeout(50);
   const std::string before = testing::TableDump(file_.path());
   std::optional<std::string> deleted;
   std::string cleared;

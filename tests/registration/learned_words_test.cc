@@ -4,6 +4,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
+#include "store/store_test_access.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::registration {
@@ -33,11 +34,11 @@ TEST(LearnedWordsTest, AFileThatCannotBeWrittenKeepsEveryWord) {
   f.AddWord("いぬ", "いぬ");
   f.AddWord("アイス", "あいす");
   const auto rows = f.store().LearnedWords();
-  f.store().database().exec("PRAGMA query_only = 1");
+  store::StoreTestAccess::Database(f.store()).exec("PRAGMA query_only = 1");
   const auto failure = DeleteLearnedWords(f.store(), rows);
   ASSERT_TRUE(failure);
   EXPECT_FALSE(store::FailureReason(*failure).empty());
-  f.store().database().exec("PRAGMA query_only = 0");
+  store::StoreTestAccess::Database(f.store()).exec("PRAGMA query_only = 0");
   EXPECT_EQ(f.store().LearnedWords().size(), 2u);
 }
 

@@ -22,6 +22,7 @@
 #include "reading/cp932.h"
 #include "registration/registration_screens.h"
 #include "shell/scripted_services.h"
+#include "store/store_test_access.h"
 #include "store/word_records.h"
 #include "support/faults.h"
 #include "support/screen_harness.h"
@@ -476,7 +477,7 @@ TEST_F(TorokuScreenTest, AFullDiskDuringAnImportSaysSoAndChangesNothing) {
     }
   }
   const std::string before = testing::TableDump(file.path());
-  testing::FillTheDisk(db().database());
+  testing::FillTheDisk(store::StoreTestAccess::Database(db()));
   services.open_answers = {list};
   Click("cmdRead");
   const std::string message = services.Texts().back();
@@ -542,7 +543,7 @@ TEST(TorokuScreenLists, ListsThatCannotBeReadAreToldAndTheScreenStillWorks) {
   testing::TempDataFile file;
   testing::ScreenBench bench;
   bench.UseDataFile(file.Reopen(), file.path());
-  bench.app.db().database().exec("DROP TABLE Ｔ品詞");
+  store::StoreTestAccess::Database(bench.app.db()).exec("DROP TABLE Ｔ品詞");
   RegisterScreens(*bench.runtime);
   bench.runtime->Load(kTorokuForm);
   ASSERT_EQ(bench.services.messages.size(), 1u);

@@ -13,15 +13,16 @@
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
-#include <thread>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "shell/frm_menu.h"
 #include "shell/frm_start.h"
 #include "shell/screen.h"
 #include "shell/scripted_services.h"
 #include "shell/store_failures.h"
+#include "store/store_test_access.h"
 #include "support/faults.h"
 #include "support/screen_harness.h"
 #include "support/temp_data_file.h"
@@ -376,8 +377,9 @@ TEST(StartupFailure, ADataFileThatCannotBeOpenedIsReportedAndEnds) {
       {"table missing",
        [](const std::filesystem::path& dir) {
          auto created = store::Store::Create((dir / "PALODT.MDB").string());
-         std::get<std::unique_ptr<store::Store>>(created)->database().exec(
-             "DROP TABLE Ｔ言葉");
+         store::StoreTestAccess::Database(
+             *std::get<std::unique_ptr<store::Store>>(created))
+             .exec("DROP TABLE Ｔ言葉");
        },
        "Ｔ言葉"},
   };

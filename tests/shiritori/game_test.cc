@@ -8,6 +8,7 @@
 #include "reading/utf8.h"
 #include "recording_view.h"
 #include "shiritori/tail.h"
+#include "store/store_test_access.h"
 #include "support/faults.h"
 #include "support/temp_data_file.h"
 
@@ -493,7 +494,7 @@ TEST(QuestionTest, TextsBreakLinesWithCarriageReturns) {
 TEST_F(GameTest, WordsThatCannotBeStoredAreToldOnceAndStillJudged) {
   file.AddWord("かす", "かす");
   const std::string before = testing::TableDump(file.path());
-  file.store().database().setBusyTimeout(20);
+  store::StoreTestAccess::Database(file.store()).setBusyTimeout(20);
   testing::WriteLock lock(file.path());
 
   game.StartGame();
@@ -521,7 +522,7 @@ TEST_F(GameTest, WordsThatCannotBeStoredAreToldOnceAndStillJudged) {
 // and says so once.
 TEST_F(GameTest, AFullDiskKeepsPlayingAndSaysOnceThatWordsWereNotKept) {
   file.AddWord("かす", "かす");
-  SQLite::Database& db = file.store().database();
+  SQLite::Database& db = store::StoreTestAccess::Database(file.store());
   testing::FillTheDisk(db);
   // Tiny rows until the word table's last page has no room for a word.
   try {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "store/store.h"
+#include "store/store_test_access.h"
 #include "store/word_records.h"
 #include "support/temp_data_file.h"
 
@@ -51,7 +52,9 @@ TEST(Durability, KilledWriterLosesNoAcknowledgedWord) {
   auto reopened = Store::Open(f.path());
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Store>>(reopened));
   Store& s = *std::get<std::unique_ptr<Store>>(reopened);
-  EXPECT_EQ(s.database().execAndGet("PRAGMA integrity_check").getString(),
+  EXPECT_EQ(store::StoreTestAccess::Database(s)
+                .execAndGet("PRAGMA integrity_check")
+                .getString(),
             "ok");
   for (int i = 0; i <= last; ++i) {
     ASSERT_TRUE(s.FindWord("よみ" + std::to_string(i), "言葉")) << i;

@@ -14,6 +14,7 @@
 
 #include "store/settings.h"
 #include "store/store.h"
+#include "store/store_test_access.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::store {
@@ -213,8 +214,9 @@ class SettingsUnderFaults : public ::testing::Test {
 
 TEST_F(SettingsUnderFaults, RowsThatCouldNotBeReadAreNeverWrittenBack) {
   // A rollback journal, so that another program's write lock stops reads.
-  f_.store().database().exec("PRAGMA journal_mode = DELETE");
-  f_.store().database().setBusyTimeout(50);
+  store::StoreTestAccess::Database(f_.store())
+      .exec("PRAGMA journal_mode = DELETE");
+  store::StoreTestAccess::Database(f_.store()).setBusyTimeout(50);
   Settings s;
   std::optional<Failure> failure;
   {
@@ -240,7 +242,7 @@ TEST_F(SettingsUnderFaults, RowsThatCouldNotBeReadAreNeverWrittenBack) {
 TEST_F(SettingsUnderFaults, MissingRowsThatCannotBeAddedTakeTheirDefaults) {
   f_.store().DeleteSetting("開始時画面");
   f_.store().PutDefaultSetting("開始時画面", std::string("メニュー"));
-  f_.store().database().setBusyTimeout(50);
+  store::StoreTestAccess::Database(f_.store()).setBusyTimeout(50);
   const std::string without = testing::TableDump(f_.path());
   Settings s;
   {
@@ -263,7 +265,7 @@ TEST_F(SettingsUnderFaults, MissingRowsThatCannotBeAddedTakeTheirDefaults) {
 }
 
 TEST_F(SettingsUnderFaults, ASaveOnAFullDiskChangesNothing) {
-  testing::FillTheDisk(f_.store().database());
+  testing::FillTheDisk(store::StoreTestAccess::Database(f_.store()));
   Settings s;
   ASSERT_FALSE(LoadSettings(f_.store(), s));
   s.MyName = std::string(9000, 'a');  // needs pages of its own

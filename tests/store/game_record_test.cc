@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "store/store.h"
+#include "store/store_test_access.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::store {
@@ -41,11 +42,12 @@ TEST(GameRecordStore, RowsComeBackOldestFirstWithTheirTaughtWords) {
 
 TEST(GameRecordStore, AFileFromBeforeTheRecordOpensAndGetsIt) {
   testing::TempDataFile f;
-  f.store().database().exec("DROP TABLE Ｔきろく; DROP TABLE Ｔきろく言葉;");
+  store::StoreTestAccess::Database(f.store()).exec(
+      "DROP TABLE Ｔきろく; DROP TABLE Ｔきろく言葉;");
   f.Close();
   std::unique_ptr<Store> s = f.Reopen();
   ASSERT_TRUE(s);
-  SQLite::Statement q(s->database(),
+  SQLite::Statement q(store::StoreTestAccess::Database(*s),
                       "SELECT count(*) FROM sqlite_master WHERE name IN "
                       "('Ｔきろく', 'Ｔきろく言葉')");
   ASSERT_TRUE(q.executeStep());
@@ -58,7 +60,8 @@ TEST(GameRecordStore,
      AFileWithoutTheRecordReadsAsEmptyAndGetsItAtTheFirstGame) {
   testing::TempDataFile f;
   Store& s = f.store();
-  s.database().exec("DROP TABLE Ｔきろく; DROP TABLE Ｔきろく言葉;");
+  store::StoreTestAccess::Database(s).exec(
+      "DROP TABLE Ｔきろく; DROP TABLE Ｔきろく言葉;");
   EXPECT_TRUE(s.GameRecords().empty());
   EXPECT_TRUE(s.AddGameRecord(Game("2026-12-20 10:00:00", false, 1)));
   EXPECT_EQ(s.GameRecords().size(), 1u);
@@ -68,7 +71,7 @@ TEST(GameRecordStore, AGameThatCannotBeStoredLeavesNoHalfRow) {
   testing::TempDataFile f;
   Store& s = f.store();
   // A taught word the table refuses: the game's row goes with it.
-  s.database().exec(
+  store::StoreTestAccess::Database(s).exec(
       "CREATE TRIGGER refuse BEFORE INSERT ON Ｔきろく言葉 "
       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
   EXPECT_FALSE(s.AddGameRecord(

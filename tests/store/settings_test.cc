@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
+#include "store/store_test_access.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::store {
@@ -36,9 +37,10 @@ TEST(LoadSettings, EmptyTableGetsARowForEveryKeyFromTheDefaults) {
   for (std::string_view key : kSettingKeys) {
     EXPECT_TRUE(f.store().FindSetting(key)) << key;
   }
-  EXPECT_EQ(
-      f.store().database().execAndGet("SELECT count(*) FROM Ｔ環境").getInt(),
-      static_cast<int>(kSettingKeys.size()));
+  EXPECT_EQ(store::StoreTestAccess::Database(f.store())
+                .execAndGet("SELECT count(*) FROM Ｔ環境")
+                .getInt(),
+            static_cast<int>(kSettingKeys.size()));
   EXPECT_EQ(s.MyName, "ぽりん");
   EXPECT_EQ(s.YourName, "ぱむ");
   EXPECT_EQ(s.CntCapital, 0);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "store/store_test_access.h"
 #include "store/word_records.h"
 #include "support/temp_data_file.h"
 
@@ -67,7 +68,7 @@ TEST(StoreWords, TooLongValuesAreRefusedNotCut) {
   EXPECT_EQ(f.store().CountWords(), 1);
 
   // The schema refuses it too, for writers other than this program.
-  EXPECT_THROW(f.store().database().exec(
+  EXPECT_THROW(store::StoreTestAccess::Database(f.store()).exec(
                    "INSERT INTO Ｔ言葉 (言葉, 読み, 文字数, 発音数) VALUES ('" +
                    fifty_one + "', 'あ', 1, 1)"),
                SQLite::Exception);
@@ -182,7 +183,7 @@ TEST(StoreOpen, MissingTableOrColumnIsNamed) {
   };
   for (const auto& c : kCases) {
     TempDataFile f;
-    f.store().database().exec(c.damage);
+    store::StoreTestAccess::Database(f.store()).exec(c.damage);
     f.Close();
     auto opened = Store::Open(f.path());
     ASSERT_TRUE(std::holds_alternative<OpenError>(opened)) << c.damage;
@@ -195,9 +196,14 @@ TEST(StoreOpen, MissingTableOrColumnIsNamed) {
 
 TEST(StoreOpen, UsesWriteAheadLog) {
   TempDataFile f;
-  EXPECT_EQ(f.store().database().execAndGet("PRAGMA journal_mode").getString(),
+  EXPECT_EQ(store::StoreTestAccess::Database(f.store())
+                .execAndGet("PRAGMA journal_mode")
+                .getString(),
             "wal");
-  EXPECT_EQ(f.store().database().execAndGet("PRAGMA synchronous").getInt(), 1);
+  EXPECT_EQ(store::StoreTestAccess::Database(f.store())
+                .execAndGet("PRAGMA synchronous")
+                .getInt(),
+            1);
 }
 
 TEST(StoreOpen, WaitsForAnotherProgramBrieflyHoldingTheFile) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "store/store_test_access.h"
+
 namespace wadorimina::testing {
 
 using store::HaikuFilter;
@@ -63,7 +65,7 @@ void ForEachFilter(Shiritori shiritori, Haiku haiku) {
 // the range in turn, and the picks after it count up from there.
 template <typename Draw>
 std::vector<Kid> EveryKidDraw(store::Store& s, Draw draw) {
-  SQLite::Statement ends(s.database(),
+  SQLite::Statement ends(store::StoreTestAccess::Database(s),
                          "SELECT min(kid), max(kid) FROM Ｔ言葉");
   ends.executeStep();
   const std::int64_t span =
@@ -86,26 +88,31 @@ void ExpectIndexAgreesWithSql(store::Store& s, const char* when) {
             << when << what;
       },
       [&](const HaikuFilter& f, const std::string& what) {
-        EXPECT_EQ(ByIndex(s, f), Sorted(s.HaikuWordsBySql(f))) << when << what;
+        EXPECT_EQ(ByIndex(s, f),
+                  Sorted(store::StoreTestAccess::HaikuWordsBySql(s, f)))
+            << when << what;
       });
 }
 
 void ExpectKidDrawsAgreeWithSql(store::Store& s) {
   ForEachFilter(
       [&](const ShiritoriFilter& f, const std::string& what) {
-        EXPECT_EQ(EveryKidDraw(s,
-                               [&](const store::Store::Pick& pick) {
-                                 return s.ShiritoriWordByKids(f, pick);
-                               }),
-                  Sorted(s.ShiritoriWordsBySql(f)))
+        EXPECT_EQ(
+            EveryKidDraw(s,
+                         [&](const store::Store::Pick& pick) {
+                           return store::StoreTestAccess::ShiritoriWordByKids(
+                               s, f, pick);
+                         }),
+            Sorted(s.ShiritoriWordsBySql(f)))
             << what;
       },
       [&](const HaikuFilter& f, const std::string& what) {
         EXPECT_EQ(EveryKidDraw(s,
                                [&](const store::Store::Pick& pick) {
-                                 return s.HaikuWordByKids(f, pick);
+                                 return store::StoreTestAccess::HaikuWordByKids(
+                                     s, f, pick);
                                }),
-                  Sorted(s.HaikuWordsBySql(f)))
+                  Sorted(store::StoreTestAccess::HaikuWordsBySql(s, f)))
             << what;
       });
 }

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "reading/cp932.h"
+#include "store/store_test_access.h"
 #include "store/word_bulk.h"
 #include "store/word_records.h"
 #include "support/draw_check.h"
@@ -54,7 +55,7 @@ struct Pragmas {
 };
 
 Pragmas PragmasOf(store::Store& store) {
-  SQLite::Database& db = store.database();
+  SQLite::Database& db = store::StoreTestAccess::Database(store);
   return {db.execAndGet("PRAGMA cache_size").getInt(),
           db.execAndGet("PRAGMA journal_mode").getString(),
           db.execAndGet("PRAGMA synchronous").getInt(),
@@ -408,7 +409,7 @@ TEST_F(WordListBulkTest, AFileReadInPartsCanBeStoppedWhileReading) {
 // The data file refuses the rows halfway: the disk is full, or another
 // program holds the file. Nothing changes, and the pragmas come back.
 TEST_F(WordListBulkTest, AFileThatRefusesTheWriteIsLeftAsItWas) {
-  db().database().setBusyTimeout(50);
+  store::StoreTestAccess::Database(db()).setBusyTimeout(50);
   const Pragmas pragmas = PragmasOf(db());
   const std::string before = testing::TableDump(file.path());
   const struct {
@@ -430,7 +431,7 @@ TEST_F(WordListBulkTest, AFileThatRefusesTheWriteIsLeftAsItWas) {
       testing::TempDataFile full;
       full.AddWord("犬", "いぬ", "名詞");
       const std::string full_before = testing::TableDump(full.path());
-      testing::FillTheDisk(full.store().database());
+      testing::FillTheDisk(store::StoreTestAccess::Database(full.store()));
       StringByteSource source(BigList());
       result = ImportWordList(full.store(), source, c.clear_first);
       EXPECT_TRUE(testing::TableDump(full.path()) == full_before) << c.name;
@@ -478,7 +479,7 @@ TEST(ProgressText, SaysWhatIsDoneAndHowFar) {
 // The store refuses one row in the middle of a statement of many rows: the
 // message names its line, and nothing is left of the rows before it.
 TEST_F(WordListBulkTest, ARefusalWhileStoringNamesItsLineAndChangesNothing) {
-  db().database().exec(
+  store::StoreTestAccess::Database(db()).exec(
       "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.Ｔ言葉 "
       "WHEN NEW.言葉 = '語5000' BEGIN SELECT RAISE(ABORT, 'no'); END");
   const Pragmas pragmas = PragmasOf(db());
@@ -499,14 +500,13 @@ TEST_F(WordListBulkTest, ARefusalWhileStoringNamesItsLineAndChangesNothing) {
 
 TEST_F(WordListBulkTest, OlderFilesLoseTheDrawIndexesAtTheFirstRead) {
   auto indexes = [&] {
-    return db()
-        .database()
+    return store::StoreTestAccess::Database(db())
         .execAndGet(
             "SELECT count(*) FROM sqlite_master WHERE name IN "
             "('Ｔ言葉_頭', 'Ｔ言葉_音')")
         .getInt();
   };
-  db().database().exec(
+  store::StoreTestAccess::Database(db()).exec(
       "CREATE INDEX Ｔ言葉_頭 ON Ｔ言葉 (substr(読み, 1, 1), 文字数, 品詞);"
       "CREATE INDEX Ｔ言葉_音 ON Ｔ言葉 (発音数, 季語, 品詞)");
   EXPECT_EQ(Read(BigList(), true,
@@ -554,7 +554,8 @@ TEST_F(WordListBulkTest, AStoppedSaveLeavesTheFileAsItWas) {
 TEST_F(WordListBulkTest, ASaveInBatchesNamesTheRowThatCannotBeWritten) {
   ASSERT_EQ(Read(BigList(), false).status, ImportStatus::kDone);
   // Past the store's own check, as another program could write it.
-  db().database().exec("UPDATE Ｔ言葉 SET 言葉 = '語🐶' WHERE 言葉 = '語7000'");
+  store::StoreTestAccess::Database(db()).exec(
+      "UPDATE Ｔ言葉 SET 言葉 = '語🐶' WHERE 言葉 = '語7000'");
   StringByteSink sink;
   const ExportResult result = WriteWordList(db(), true, sink);
   EXPECT_EQ(result.status, ExportStatus::kUnencodable);
@@ -581,7 +582,7 @@ TEST_F(WordListBulkTest, ASaveNamesTheFirstFaultInKeyOrder) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    SQLite::Statement change(db().database(),
+    SQLite::Statement change(store::StoreTestAccess::Database(db()),
                              "UPDATE Ｔ言葉 SET 言葉 = ?2 WHERE 言葉 = ?1");
     change.bind(1, "語0");
     change.bind(2, c.early);
