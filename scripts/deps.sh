@@ -28,6 +28,8 @@ testing=(
   sqlite3
   clang libclang-rt-dev llvm
   desktop-file-utils appstream file
+  # The package check, and man to render the manual pages as it does.
+  lintian man-db
   xvfb xauth openbox xdotool
   # Listening to the voice as a file: its length and level.
   sox

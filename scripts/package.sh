@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a Release build in build-release/ (without
-# tests or benchmarks) and checks its files and control fields. The package
-# is build-release/wadorimina_<version>_<architecture>.deb.
+# tests or benchmarks) and checks its files and control fields, then has
+# lintian check it: an error fails, its warnings are shown. The package is
+# build-release/wadorimina_<version>_<architecture>.deb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh test
@@ -11,3 +12,5 @@ ninja -C build-release
 rm -f build-release/wadorimina_*.deb
 (cd build-release && cpack -G DEB >/dev/null)
 tests/data/check_package.sh build-release/wadorimina_*.deb tests/data/installed_files.txt
+# Root is how CI runs; lintian only advises against it.
+lintian --allow-root --fail-on error build-release/wadorimina_*.deb

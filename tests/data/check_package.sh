@@ -21,7 +21,7 @@ fail() { echo "$deb: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work"
-shown=$("$work/usr/bin/wadorimina" --version)
+shown=$("$work/usr/games/wadorimina" --version)
 [ "$shown" = "ワドリミナ ($(field Version))" ] ||
   fail "Version $(field Version), the program says $shown"
 
