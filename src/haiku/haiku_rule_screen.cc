@@ -158,11 +158,7 @@ void HaikuRuleScreen::cmdOK_Click() {
   store::Settings& s = app_.settings;
   const store::Settings before = s;
   TakeMethodForm(form, s);
-  if (auto failure = store::SaveSettings(app_.db(), s)) {
-    s = before;
-    shell::ReportStoreFailure(app_, shell::kSettingsNotSaved, *failure);
-    return;
-  }
+  if (!shell::SaveSettingsOrTell(app_, before)) return;
   if (auto* haiku =
           qobject_cast<HaikuScreen*>(app_.screens->Find(kHaikuForm))) {
     if (haiku->isVisible()) haiku->ShowHaikuTitle();

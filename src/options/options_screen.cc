@@ -22,25 +22,21 @@
 #include "shell/menu_pictures.h"
 #include "shell/screen_scale.h"
 #include "shell/services.h"
+#include "shell/startup.h"
 #include "shell/store_failures.h"
 #include "shell/text_scale.h"
 #include "store/settings.h"
 
 namespace wadorimina::options {
 
-using shell::kHaikuRuleForm;
 using shell::kMenuForm;
-using shell::kSameWordForm;
 using shell::kStartForm;
-using shell::kTorokuForm;
 using shell::NewButton;
 using shell::NewLabel;
 using shell::Q;
 using shell::S;
 
 namespace {
-
-constexpr const char* kInitialFileName = "PALODT.MDB";
 
 constexpr const char* kVoiceCaption = "ことばを声で読む";
 constexpr const char* kNoVoiceCaption =
@@ -277,13 +273,8 @@ void OptionScreen::cmdOK_Click() {
   s.StartForm = S(cmbGamen->currentText());
   s.LargeText = chkLargeText->isChecked();
   s.Koe = chkKoe->isChecked();
-  if (auto failure = store::SaveSettings(app_.db(), s)) {
-    // The record keeps to what the file holds; the boxes keep what was
-    // typed, for another try.
-    s = before;
-    shell::ReportStoreFailure(app_, shell::kSettingsNotSaved, *failure);
-    return;
-  }
+  // On a failure the boxes keep what was typed, for another try.
+  if (!shell::SaveSettingsOrTell(app_, before)) return;
   if (s.LargeText != before.LargeText) ApplyTextSize();
   app_.screens->Show(kMenuForm);
   hide();
@@ -297,7 +288,7 @@ void OptionScreen::cmdEnd_Click() {
 void OptionScreen::cmdSelect_Click() {
   shell::FileDialogRequest request;
   request.title = kDataFileDialogTitle;
-  request.initial_name = kInitialFileName;
+  request.initial_name = shell::kDataFileName;
   request.filters = {{kDataFileFilterLabel, kDataFileFilter}};
   request.must_exist = true;
   const std::optional<std::string> chosen =

@@ -10,6 +10,15 @@ void ReportStoreFailure(AppContext& app, std::string_view what,
       store::FailureMessage(what, app.data.DataFilePath, failure), kMbOk);
 }
 
+bool SaveSettingsOrTell(AppContext& app, const store::Settings& before) {
+  const std::optional<store::Failure> failure =
+      store::SaveSettings(app.db(), app.settings);
+  if (!failure) return true;
+  app.settings = before;
+  ReportStoreFailure(app, kSettingsNotSaved, *failure);
+  return false;
+}
+
 bool GuardStore(AppContext& app, std::string_view what,
                 const std::function<void()>& work) {
   try {

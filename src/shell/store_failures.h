@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shell/app_context.h"
+#include "store/settings.h"
 #include "store/store.h"
 
 namespace wadorimina::shell {
@@ -23,6 +24,11 @@ inline constexpr std::string_view kFirstRunNotMarked =
 
 void ReportStoreFailure(AppContext& app, std::string_view what,
                         const store::Failure& failure);
+
+// Saves app.settings as they stand. On a failure the record is put back to
+// before, so that it keeps to what the file holds, the user is told, and the
+// result is false.
+bool SaveSettingsOrTell(AppContext& app, const store::Settings& before);
 
 // Runs work; when it throws, reports the failure and returns false.
 bool GuardStore(AppContext& app, std::string_view what,

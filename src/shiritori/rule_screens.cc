@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,7 +11,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -246,11 +244,7 @@ void ShiriRuleScreen::cmdOK_Click() {
         ->setFocus(Qt::OtherFocusReason);
     return;
   }
-  if (auto failure = store::SaveSettings(app_.db(), app_.settings)) {
-    app_.settings = before;
-    shell::ReportStoreFailure(app_, shell::kSettingsNotSaved, *failure);
-    return;
-  }
+  if (!shell::SaveSettingsOrTell(app_, before)) return;
   if (auto* shiri = qobject_cast<ShiriScreen*>(app_.screens->Find(kShiriForm));
       shiri && shiri->isVisible()) {
     shiri->ShowShiriHeadings();
@@ -362,15 +356,14 @@ void ShiriRuleFixScreen::cmdEnd_Click() { app_.screens->Hide(FormName()); }
 void ShiriRuleFixScreen::OnLoad() {
   // A quarter of the rule screen's width to the right of, and a sixth of its
   // height below, the place where the centred rule screen stands.
-  const QWidget* rule = app_.screens->Find(kShiriRuleForm);
+  shell::Screen* rule = app_.screens->Find(kShiriRuleForm);
   if (!rule) rule = app_.screens->Load(kShiriRuleForm);
-  const QRect area =
-      (rule->screen() ? rule->screen() : QGuiApplication::primaryScreen())
-          ->geometry();
+  const std::optional<QRect> area = rule->ScreenArea();
+  if (!area) return;
   const int w = rule->width();
   const int h = rule->height();
-  move(area.x() + (area.width() - w) / 2 + w / 4,
-       area.y() + (area.height() - h) / 2 + h / 6);
+  move(area->x() + (area->width() - w) / 2 + w / 4,
+       area->y() + (area->height() - h) / 2 + h / 6);
 }
 
 }  // namespace wadorimina::shiritori
