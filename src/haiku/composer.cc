@@ -44,8 +44,10 @@ std::optional<Segment> PickRandomWord(store::Store& store,
   if (!kid) return std::nullopt;
   std::optional<store::WordRow> row = store.FindWordByKid(*kid);
   if (!row) return std::nullopt;
+  std::string pictures =
+      store.FindPicture(row->reading, row->word).value_or("");
   return Segment{std::move(row->word), std::move(row->reading),
-                 row->season_word.value_or("")};
+                 row->season_word.value_or(""), std::move(pictures)};
 }
 
 MethodParts ParseMethod(const Method& method, int sounds) {
@@ -85,7 +87,8 @@ std::optional<Segment> ComposeSegment(store::Store& store,
   }
   return Segment{
       first.text + join + second.text, first.reading + join + second.reading,
-      first.season_word.empty() ? second.season_word : first.season_word};
+      first.season_word.empty() ? second.season_word : first.season_word,
+      first.pictures + second.pictures};
 }
 
 bool EndsWithParticle(const Method& method) {
@@ -200,13 +203,13 @@ void HaikuComposer::ComposeHaiku() {
   auto seg1 = ComposeWithAttempts(first, MethodQuery::kFirst, &method1);
   if (!seg1) return Fail(first, "");
   ShowSegmentLine(std::string(first.indent) + seg1->text,
-                  std::string(first.indent) + seg1->reading);
+                  std::string(first.indent) + seg1->reading, seg1->pictures);
   std::string clip = seg1->text + "、";
 
   auto seg2 = ComposeWithAttempts(middle, MethodQuery::kMiddle, nullptr);
   if (!seg2) return Fail(middle, clip);
   ShowSegmentLine(std::string(middle.indent) + seg2->text,
-                  std::string(middle.indent) + seg2->reading);
+                  std::string(middle.indent) + seg2->reading, seg2->pictures);
   clip += seg2->text + "、";
 
   // The last segment follows the first one's particle, not the middle one's.
@@ -216,7 +219,7 @@ void HaikuComposer::ComposeHaiku() {
   auto seg3 = ComposeWithAttempts(last, last_query, nullptr);
   if (!seg3) return Fail(last, clip);
   ShowSegmentLine(std::string(last.indent) + seg3->text,
-                  std::string(last.indent) + seg3->reading);
+                  std::string(last.indent) + seg3->reading, seg3->pictures);
   clip += seg3->text;
 
   if (reading::CountSounds(seg3->reading) <= 5) {
@@ -265,25 +268,29 @@ void HaikuComposer::ShowLine(const std::string& text) {
 }
 
 void HaikuComposer::ShowSegmentLine(const std::string& text,
-                                    const std::string& reading) {
+                                    const std::string& reading,
+                                    const std::string& pictures) {
   ++line_count_;
   if (line_count_ == 1) {
-    for (int row = 0; row < kRowCount; ++row) SetRowAndShow(row, "", "");
+    for (int row = 0; row < kRowCount; ++row) SetRowAndShow(row, "", "", "");
   }
   std::int64_t row = line_count_ + 1;
   if (row > kRowCount - 1) {
     row = kRowCount - 1;
     for (int r = 0; r < kRowCount - 1; ++r) {
-      SetRowAndShow(r, words_[r + 1], talks_[r + 1]);
+      SetRowAndShow(r, words_[r + 1], talks_[r + 1], pictures_[r + 1]);
     }
   }
-  SetRowAndShow(static_cast<int>(row), text, reading);
+  SetRowAndShow(static_cast<int>(row), text, reading, pictures);
 }
 
-void HaikuComposer::SetRowAndShow(int row, std::string word, std::string talk) {
+void HaikuComposer::SetRowAndShow(int row, std::string word, std::string talk,
+                                  std::string pictures) {
   words_[row] = std::move(word);
   talks_[row] = std::move(talk);
+  pictures_[row] = std::move(pictures);
   view_.SetRow(row, words_[row], talks_[row]);
+  view_.SetRowPictures(row, pictures_[row], words_[row]);
 }
 
 }  // namespace wadorimina::haiku

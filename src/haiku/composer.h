@@ -41,6 +41,7 @@ struct Segment {
   std::string text;
   std::string reading;
   std::string season_word;
+  std::string pictures;  // of its words, one after the other; "" for none
 };
 
 // The setting itself unless it is 適当; otherwise one concrete method of the
@@ -99,6 +100,10 @@ class HaikuView {
   virtual void SetRow(int row, const std::string& word,
                       const std::string& talk) = 0;
   virtual void FocusStart() = 0;
+  // The pictures of a row's words ("" for none); a view without pictures
+  // ignores them.
+  virtual void SetRowPictures(int row, const std::string& pictures,
+                              const std::string& words) {}
 };
 
 // The haiku screen's state (LineCount and the twenty labels) and the steps
@@ -114,7 +119,8 @@ class HaikuComposer {
   void StartHaikuScreen();
   void ShowHaikuTitle();
   void ShowLine(const std::string& text);
-  void ShowSegmentLine(const std::string& text, const std::string& reading);
+  void ShowSegmentLine(const std::string& text, const std::string& reading,
+                       const std::string& pictures = "");
 
   // The segments of the last ComposeHaiku, empty when it failed.
   const std::vector<Segment>& LastPoem() const { return last_poem_; }
@@ -124,6 +130,7 @@ class HaikuComposer {
   std::int64_t LineCount() const { return line_count_; }
   const std::string& Word(int row) const { return words_[row]; }
   const std::string& Talk(int row) const { return talks_[row]; }
+  const std::string& Pictures(int row) const { return pictures_[row]; }
   // The last ComposeHaiku's poem as the notebook and its card keep it;
   // nullopt when it failed.
   const std::optional<Poem>& KeptPoem() const { return kept_poem_; }
@@ -134,7 +141,8 @@ class HaikuComposer {
                                              MethodQuery query,
                                              Method* method_used);
   void Fail(const SegmentSpec& spec, const std::string& clip);
-  void SetRowAndShow(int row, std::string word, std::string talk);
+  void SetRowAndShow(int row, std::string word, std::string talk,
+                     std::string pictures);
 
   shell::AppContext& app_;
   HaikuView& view_;
@@ -143,6 +151,7 @@ class HaikuComposer {
   std::int64_t line_count_ = 0;
   std::array<std::string, kRowCount> words_;
   std::array<std::string, kRowCount> talks_;
+  std::array<std::string, kRowCount> pictures_;
   std::vector<Segment> last_poem_;
   std::string last_clip_;
 };

@@ -10,7 +10,9 @@
 
 #include "haiku/card_picture.h"
 #include "shell/kit.h"
+#include "shell/pictures.h"
 #include "shell/store_failures.h"
+#include "store/word_records.h"
 
 namespace wadorimina::haiku {
 
@@ -71,6 +73,18 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
     shell::SetInk(lblMyTalk[i], shell::kQuietInk);
     rows->addWidget(lblMyWord[i], i, 0);
     rows->addWidget(lblMyTalk[i], i, 1);
+    // The pictures of a segment's words, as tall as its line.
+    lblMyPicture[i] = shell::NewPictureLabel(sheet, Indexed("lblMyPicture", i),
+                                             metrics.height());
+    lblMyPicture[i]->setFixedHeight(metrics.height() + 6);
+    lblMyPicture[i]->setMinimumWidth(3 * (metrics.height() + 6));
+    lblMyPicture[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rows->addWidget(lblMyPicture[i], i, 2);
+  }
+  // The column keeps its place when no picture is shown, so that the poem
+  // does not jump.
+  if (shell::PicturesAvailable()) {
+    rows->setColumnMinimumWidth(2, 3 * (metrics.height() + 6));
   }
   layout->addWidget(sheet);
 
@@ -119,6 +133,11 @@ void HaikuScreen::SetRow(int row, const std::string& word,
 }
 
 void HaikuScreen::FocusStart() { cmdStart->setFocus(); }
+
+void HaikuScreen::SetRowPictures(int row, const std::string& pictures,
+                                 const std::string& words) {
+  shell::SetPicture(lblMyPicture[row], pictures, store::TrimBlanks(words));
+}
 
 void HaikuScreen::OnLoad() { CentreOnScreen(); }
 

@@ -54,6 +54,8 @@ class HaikuScreen : public shell::Screen, private HaikuView {
   void SetRow(int row, const std::string& word,
               const std::string& talk) override;
   void FocusStart() override;
+  void SetRowPictures(int row, const std::string& pictures,
+                      const std::string& words) override;
 
   void cmdStart_Click();
   void cmdRule_Click();
@@ -72,6 +74,7 @@ class HaikuScreen : public shell::Screen, private HaikuView {
   QLabel* lblTitle = nullptr;
   std::array<QLabel*, kRowCount> lblMyWord{};
   std::array<QLabel*, kRowCount> lblMyTalk{};
+  std::array<QLabel*, kRowCount> lblMyPicture{};
   QPushButton* cmdRule = nullptr;
   QPushButton* cmdStart = nullptr;
   QPushButton* cmdNote = nullptr;

@@ -30,8 +30,13 @@ class RecordingView : public HaikuView {
     talks.at(row) = talk;
   }
   void FocusStart() override { ++focus_moves; }
+  void SetRowPictures(int row, const std::string& p,
+                      const std::string&) override {
+    pictures.at(row) = p;
+  }
 
   std::string title;
+  std::array<std::string, kRowCount> pictures;
   std::array<std::string, kRowCount> words;
   std::array<std::string, kRowCount> talks;
   int focus_moves = 0;
@@ -413,6 +418,22 @@ TEST_F(ComposerTest, WholePoemRowsAndClipboard) {
   EXPECT_EQ(view.words[2], "俳句だか川柳だかわからんと怒らないでね(^_^;)");
   for (int row : {6, 7, 8, 9}) EXPECT_EQ(view.words[row], "") << row;
   for (const auto& talk : view.talks) EXPECT_EQ(talk, "");
+}
+
+// A segment's row shows the pictures of its words, and they scroll with it.
+TEST_F(ComposerTest, SegmentRowsShowTheirWordsPictures) {
+  Word("雪だるま", "ゆきだるま", "名詞", "冬");
+  Word("誕生日会", "たんじょうびかい");
+  app.db().PutPicture("雪だるま", "ゆきだるま", "⛄");
+  composer.StartHaikuScreen();
+  composer.ComposeHaiku();
+  std::array<std::string, kRowCount> pictures;
+  pictures[4] = "⛄";
+  pictures[6] = "⛄";
+  EXPECT_EQ(view.pictures, pictures);
+  composer.ShowLine("もう一行");
+  EXPECT_EQ(view.pictures[3], "⛄");
+  EXPECT_EQ(view.pictures[9], "");
 }
 
 TEST_F(ComposerTest, JiamariCountsTheWholeLastReading) {

@@ -1,0 +1,50 @@
+#include "shell/pictures.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QWidget>
+
+#include "shell/kit.h"
+
+namespace wadorimina::shell {
+
+bool PicturesAvailable() {
+  static const bool available =
+      QFontDatabase::families().contains(QString::fromUtf8(kPictureFamily));
+  return available;
+}
+
+QFont PictureFont(QWidget* on, int px) {
+  QFont font(QString::fromUtf8(kPictureFamily));
+  const double dpi = on ? on->logicalDpiY() : 96.0;
+  font.setPointSizeF(px * 72.0 / (dpi > 0 ? dpi : 96.0));
+  return font;
+}
+
+QLabel* NewPictureLabel(QWidget* parent, const QString& name, int px) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setFont(PictureFont(parent, px));
+  label->setAlignment(Qt::AlignCenter);
+  // A picture taller than its glyph box would be cut; the box is square.
+  label->setMinimumSize(px + px / 4, px + px / 4);
+  label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  label->hide();
+  return label;
+}
+
+void SetPicture(QLabel* label, const std::string& picture,
+                const std::string& word) {
+  if (picture.empty() || !PicturesAvailable()) {
+    label->clear();
+    label->setAccessibleName({});
+    label->hide();
+    return;
+  }
+  label->setText(Q(picture));
+  label->setAccessibleName(Q(word + "の絵"));
+  label->setToolTip(Q(word));
+  label->show();
+}
+
+}  // namespace wadorimina::shell
