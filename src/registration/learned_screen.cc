@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "registration/learned_words.h"
 #include "registration/toroku_screen.h"
 #include "shell/kit.h"
+#include "shell/pictures.h"
 #include "shell/store_failures.h"
 
 namespace wadorimina::registration {
@@ -24,6 +26,7 @@ using shell::Q;
 namespace {
 
 constexpr int kColumnWidths[] = {170, 170, 64};
+constexpr int kPictureSize = 22;
 
 }  // namespace
 
@@ -56,6 +59,7 @@ LearnedScreen::LearnedScreen(shell::AppContext& app)
   grdOboeta->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdOboeta->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grdOboeta->setTabKeyNavigation(false);
+  grdOboeta->setIconSize(QSize(kPictureSize, kPictureSize));
   int width = 24;
   for (int c = 0; c < 3; ++c) {
     grdOboeta->setColumnWidth(c, kColumnWidths[c]);
@@ -140,6 +144,11 @@ void LearnedScreen::Refill() {
       if (c == 2) item->setTextAlignment(Qt::AlignCenter);
       grdOboeta->setItem(i, c, item);
     }
+    // The word's picture beside its writing, where it has one.
+    const QPixmap picture = shell::PicturePixmap(
+        app_.db().FindPicture(row.reading, row.word).value_or(""),
+        kPictureSize);
+    if (!picture.isNull()) grdOboeta->item(i, 1)->setIcon(QIcon(picture));
   }
   lblNothing->setVisible(rows_.empty());
   if (!rows_.empty()) {

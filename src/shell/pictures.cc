@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPainter>
 #include <QWidget>
 
 #include "shell/kit.h"
@@ -19,6 +20,22 @@ QFont PictureFont(QWidget* on, int px) {
   const double dpi = on ? on->logicalDpiY() : 96.0;
   font.setPointSizeF(px * 72.0 / (dpi > 0 ? dpi : 96.0));
   return font;
+}
+
+QPixmap PicturePixmap(const std::string& picture, int px) {
+  if (picture.empty() || !PicturesAvailable()) return {};
+  constexpr int kSharp = 2;
+  QPixmap pixmap(px * kSharp, px * kSharp);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  QFont font(QString::fromUtf8(kPictureFamily));
+  // The glyphs stand a little inside their box.
+  font.setPixelSize(px * kSharp * 4 / 5);
+  painter.setFont(font);
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, Q(picture));
+  painter.end();
+  pixmap.setDevicePixelRatio(kSharp);
+  return pixmap;
 }
 
 QLabel* NewPictureLabel(QWidget* parent, const QString& name, int px) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 #include <string>
 
@@ -20,6 +21,10 @@ bool PicturesAvailable();
 // The emoji font at px pixels tall at the normal text size, in points, so
 // that the larger text enlarges it with everything else.
 QFont PictureFont(QWidget* on, int px);
+
+// The picture px pixels square, drawn at twice that for sharp screens and
+// the larger text; a null pixmap for none.
+QPixmap PicturePixmap(const std::string& picture, int px);
 
 // A label that shows one picture at px pixels, hidden while it has none.
 QLabel* NewPictureLabel(QWidget* parent, const QString& name, int px);

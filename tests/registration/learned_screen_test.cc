@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "registration/registration_screens.h"
+#include "shell/pictures.h"
 #include "shell/scripted_services.h"
 #include "store/word_records.h"
 #include "support/screen_harness.h"
@@ -86,6 +87,16 @@ TEST_F(LearnedScreenTest, ListsTheLearnedWordsNewestFirst) {
   EXPECT_FALSE(Control<QLabel>(kLearnedForm, "lblNothing")->isVisible());
   // A screen reader names the list by its caption.
   EXPECT_EQ(Control<QLabel>(kLearnedForm, "lblList")->buddy(), Grid());
+}
+
+// A word with a picture shows it beside its writing; the others show none.
+TEST_F(LearnedScreenTest, AWordWithAPictureShowsItInTheList) {
+  if (!shell::PicturesAvailable()) GTEST_SKIP() << "no emoji font";
+  bench.app.db().PutPicture("雪だるま", "ゆきだるま", "⛄");
+  OpenList();
+  EXPECT_FALSE(Grid()->item(0, 1)->icon().isNull());
+  EXPECT_TRUE(Grid()->item(1, 1)->icon().isNull());
+  EXPECT_TRUE(Grid()->item(0, 0)->icon().isNull());
 }
 
 TEST_F(LearnedScreenTest,
