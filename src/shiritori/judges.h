@@ -12,8 +12,8 @@
 
 namespace wadorimina::shiritori {
 
-// reading begins with the tail of before, exactly: a voiced kana, or the
-// katakana of the same sound, is another character.
+// reading begins with the tail of before (TailOf, tail.h), exactly: a voiced
+// kana, or the katakana of the same sound, is another character.
 bool FollowsOn(std::string_view before, std::string_view reading);
 
 // The reading has length characters, each counted alone (small kana and the

@@ -179,9 +179,10 @@ TEST_F(JudgesAgreementTest, TheDrawKeepsWhatTheJudgesKeep) {
   }
 }
 
-// Plays games under each setting of the rules; every hint the player is
-// offered and every reply the computer makes is judged here by the judges
-// alone, and the game's own verdict on the reply must agree.
+// Plays games under each setting of the rules, the player or the computer
+// beginning; every hint the player is offered and every word the computer
+// says is judged here by the judges alone, and the game's own verdict on the
+// computer's word must agree.
 TEST_F(JudgesAgreementTest, EveryHintAndEveryReplyPassesTheSameJudges) {
   struct {
     const char* name;
@@ -235,10 +236,55 @@ TEST_F(JudgesAgreementTest, EveryHintAndEveryReplyPassesTheSameJudges) {
     };
     int replies = 0;
     int faults = 0;
-    for (int g = 0; g < 12; ++g) {
+    std::vector<store::HistoryRow> history;
+    // The computer's word, just shown after before ("" for the first word),
+    // judged here beside the game's own verdict; answers are the words the
+    // judges let it say. False when the game has ended.
+    const auto judge_computer = [&](const std::set<Kid>& answers,
+                                    const std::string& before) {
+      const std::string& last =
+          view.talk[std::min(game.TalkLines(), kTalkRows) - 1];
+      // Refusals may use up its draws, so a computer that keeps the rules
+      // may give up with words left; one with none left must.
+      if (last.starts_with("思い付かない")) return false;
+      ++replies;
+      const std::string reading = game.MyReading();
+      const std::string word = game.MyWord();
+      SCOPED_TRACE(reading);
+      if (!before.empty()) EXPECT_TRUE(FollowsOn(before, reading));
+      const store::WordRow* row = nullptr;
+      for (const store::WordRow& r : rows) {
+        if (r.reading == reading && r.word == word) row = &r;
+      }
+      EXPECT_NE(row, nullptr);
+      if (!row) return false;
+      if (c.noun_only) EXPECT_TRUE(IsNoun(row->part_of_speech));
+      if (!c.say_moji) EXPECT_TRUE(HasLength(reading, c.cnt_capital));
+      const Fault fault = FirstFault(c.cnt_capital, reading, [&] {
+        return SaidIn(history, word, reading) != nullptr;
+      });
+      if (keeps_every_rule) {
+        EXPECT_EQ(fault, Fault::kNone);
+        EXPECT_TRUE(answers.count(row->kid));
+      }
+      EXPECT_EQ(game.GameRunning(), fault == Fault::kNone);
+      if (fault != Fault::kNone) {
+        ++faults;
+        EXPECT_EQ(last, kLossLines.at(fault)) << view.talk[2];
+      }
+      history.push_back({word, reading, 0, ""});
+      return game.GameRunning();
+    };
+    for (int g = 0; g < 16; ++g) {
+      // Every other game the computer begins, with nothing said before.
+      settings.Saki = g % 2 == 1;
+      history.clear();
       game.StartGame();
-      std::vector<store::HistoryRow> history;
-      std::optional<std::string> head;  // the player begins
+      std::optional<std::string> head;
+      if (settings.Saki) {
+        if (!judge_computer(Passing(std::nullopt, history), "")) continue;
+        head = TailOf(game.MyReading());
+      }
       // The player's words end in い, so the computer answers from its い
       // words; each is of the length the rules ask and new to the game.
       const int length = c.cnt_capital == 0 ? 2 : c.cnt_capital;
@@ -263,38 +309,12 @@ TEST_F(JudgesAgreementTest, EveryHintAndEveryReplyPassesTheSameJudges) {
         view.your_talk.text = said;
         view.your_word.text = said;
         game.PlayerTurn();
-        const std::string& last =
-            view.talk[std::min(game.TalkLines(), kTalkRows) - 1];
-        ASSERT_FALSE(last.ends_with("ぱむの負け(^_^)v")) << said;
-        // Refusals may use up its draws, so a computer that keeps the rules
-        // may give up with words left; one with none left must.
-        if (last.starts_with("思い付かない")) break;
-        ++replies;
-        const std::string reading = game.MyReading();
-        const std::string word = game.MyWord();
-        SCOPED_TRACE(reading);
-        EXPECT_TRUE(FollowsOn(said, reading));
-        const store::WordRow* row = nullptr;
-        for (const store::WordRow& r : rows) {
-          if (r.reading == reading && r.word == word) row = &r;
-        }
-        ASSERT_NE(row, nullptr);
-        if (c.noun_only) EXPECT_TRUE(IsNoun(row->part_of_speech));
-        if (!c.say_moji) EXPECT_TRUE(HasLength(reading, c.cnt_capital));
-        const Fault fault = FirstFault(c.cnt_capital, reading, [&] {
-          return SaidIn(history, word, reading) != nullptr;
-        });
-        if (keeps_every_rule) {
-          EXPECT_EQ(fault, Fault::kNone);
-          EXPECT_TRUE(answers.count(row->kid));
-        }
-        EXPECT_EQ(game.GameRunning(), fault == Fault::kNone);
-        if (fault != Fault::kNone) {
-          ++faults;
-          EXPECT_EQ(last, kLossLines.at(fault)) << view.talk[2];
-        }
-        history.push_back({word, reading, 0, ""});
-        head = TailOf(reading);
+        ASSERT_FALSE(
+            view.talk[std::min(game.TalkLines(), kTalkRows) - 1].ends_with(
+                "ぱむの負け(^_^)v"))
+            << said;
+        if (!judge_computer(answers, said)) break;
+        head = TailOf(game.MyReading());
       }
     }
     EXPECT_GT(replies, 0);
