@@ -92,6 +92,9 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   chkLargeText = shell::NewCheck(this, "chkLargeText", lblLargeText);
   lblKoe = NewLabel(this, "lblKoe", Q(kVoiceCaption));
   chkKoe = shell::NewCheck(this, "chkKoe", lblKoe);
+  lblKanaBoard =
+      NewLabel(this, "lblKanaBoard", Q("ひらがなボードをいつも出す"));
+  chkKanaBoard = shell::NewCheck(this, "chkKanaBoard", lblKanaBoard);
   cmdOK = NewButton(this, "cmdOK", Q("決める"), shell::kButtonWidth);
   cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), shell::kButtonWidth);
 
@@ -139,6 +142,11 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   large->addWidget(chkLargeText);
   large->addWidget(lblLargeText, 1);
   names->addLayout(large, 5, 0, 1, 3);
+  auto* board = new QHBoxLayout;
+  board->setSpacing(6);
+  board->addWidget(chkKanaBoard);
+  board->addWidget(lblKanaBoard, 1);
+  names->addLayout(board, 6, 0, 1, 3);
   names->setColumnMinimumWidth(2, 16);
   names->setColumnStretch(2, 1);
   names->addWidget(cmdOK, 0, 3);
@@ -170,7 +178,8 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   setTabOrder(txtYourName, cmbGamen);
   setTabOrder(cmbGamen, chkKoe);
   setTabOrder(chkKoe, chkLargeText);
-  setTabOrder(chkLargeText, cmdOK);
+  setTabOrder(chkLargeText, chkKanaBoard);
+  setTabOrder(chkKanaBoard, cmdOK);
   setTabOrder(cmdOK, cmdEnd);
   setTabOrder(cmdEnd, cmdSelect);
 
@@ -197,6 +206,7 @@ void OptionScreen::OnActivate() {
   ShowStartForm(s.StartForm);
   chkLargeText->setChecked(s.LargeText);
   chkKoe->setChecked(s.Koe);
+  chkKanaBoard->setChecked(s.KanaBoard);
   // Where no Japanese voice is found the option stays as it was saved.
   const bool voice = app_.services->VoiceAvailable();
   chkKoe->setEnabled(voice);
@@ -273,6 +283,7 @@ void OptionScreen::cmdOK_Click() {
   s.StartForm = S(cmbGamen->currentText());
   s.LargeText = chkLargeText->isChecked();
   s.Koe = chkKoe->isChecked();
+  s.KanaBoard = chkKanaBoard->isChecked();
   // On a failure the boxes keep what was typed, for another try.
   if (!shell::SaveSettingsOrTell(app_, before)) return;
   if (s.LargeText != before.LargeText) ApplyTextSize();

@@ -87,6 +87,8 @@ class OptionScreen : public shell::Screen, private DataFileChangeView {
   QCheckBox* chkLargeText = nullptr;
   QCheckBox* chkKoe = nullptr;
   QLabel* lblKoe = nullptr;
+  QLabel* lblKanaBoard = nullptr;
+  QCheckBox* chkKanaBoard = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdEnd = nullptr;
   QFrame* Line1 = nullptr;

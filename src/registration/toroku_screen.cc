@@ -15,6 +15,7 @@
 #include "reading/romaji.h"
 #include "registration/same_word_screen.h"
 #include "registration/sound_count.h"
+#include "shell/kana_board.h"
 #include "shell/kit.h"
 #include "shell/store_failures.h"
 #include "store/word_records.h"
@@ -66,8 +67,13 @@ void ShowValue(QComboBox* list, const QString& value) {
 
 TorokuScreen::TorokuScreen(shell::AppContext& app)
     : Screen(app, kTorokuForm, Q("ワドリミナ　（言葉登録）")) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(shell::kScreenMargins);
+  // The hiragana board stands to the right of everything else.
+  auto* columns = new QHBoxLayout(this);
+  columns->setContentsMargins(shell::kScreenMargins);
+  columns->setSpacing(16);
+  auto* layout = new QVBoxLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
+  columns->addLayout(layout);
   layout->setSpacing(10);
 
   lblTitle = shell::NewTitle(this, Q("言葉の登録"));
@@ -91,7 +97,12 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   lblOnsu->setMinimumWidth(lblOnsu->fontMetrics().horizontalAdvance(
       Q("１２音：はいくには長すぎます")));
   grid->addWidget(lblYomi, 0, 0);
-  grid->addWidget(txtYomi, 0, 1, 1, 2);
+  board_ = new shell::KanaBoard(app_, txtYomi, [this] { LookUpEntry(); });
+  auto* reading_row = new QHBoxLayout;
+  reading_row->setSpacing(8);
+  reading_row->addWidget(txtYomi, 1);
+  reading_row->addWidget(board_->OpenButton());
+  grid->addLayout(reading_row, 0, 1, 1, 2);
   grid->addWidget(lblOnsu, 0, 3, 1, 2);
   grid->addWidget(lblKotoba, 1, 0);
   grid->addWidget(txtKotoba, 1, 1, 1, 4);
@@ -192,8 +203,10 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   bottom->addStretch(1);
   bottom->addWidget(cmdEnd);
   layout->addLayout(bottom);
+  columns->addWidget(board_, 0, Qt::AlignTop);
 
-  setTabOrder(txtYomi, txtKotoba);
+  setTabOrder(txtYomi, board_->OpenButton());
+  setTabOrder(board_->OpenButton(), txtKotoba);
   setTabOrder(txtKotoba, cmbHin);
   setTabOrder(cmbHin, cmbKigo);
   setTabOrder(cmbKigo, cmdOK);
@@ -205,6 +218,7 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   setTabOrder(cmdClear, cmdAdd);
   setTabOrder(cmdAdd, cmdOboeta);
   setTabOrder(cmdOboeta, cmdEnd);
+  board_->TabAfter(cmdEnd);
 
   connect(txtYomi, &QLineEdit::returnPressed, this, [this] { LookUpEntry(); });
   connect(txtKotoba, &QLineEdit::returnPressed, this,

@@ -15,6 +15,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace wadorimina::shell {
+class KanaBoard;
+}
+
 namespace wadorimina::registration {
 
 using shell::kTorokuForm;
@@ -84,6 +88,7 @@ class TorokuScreen : public shell::Screen {
   QPushButton* cmdAdd = nullptr;
   QPushButton* cmdOboeta = nullptr;
   QPushButton* cmdEnd = nullptr;
+  shell::KanaBoard* board_ = nullptr;
 };
 
 }  // namespace wadorimina::registration

@@ -39,6 +39,8 @@ QFont LabelFont() { return Sized(kLabelPoints); }
 QFont ButtonFont() { return Sized(kButtonPoints); }
 QFont FrameFont() { return Sized(kFramePoints); }
 QFont TitleFont() { return Sized(kTitlePoints, true); }
+QFont KeyFont() { return Sized(kKeyPoints); }
+QFont MarkKeyFont() { return Sized(kMarkKeyPoints); }
 
 QString Css(const QColor& colour) {
   return colour.name(QColor::HexRgb).toUpper();

@@ -20,6 +20,8 @@ inline constexpr double kLabelPoints = 9.75;   // labels and text boxes
 inline constexpr double kButtonPoints = 9.0;   // command buttons
 inline constexpr double kFramePoints = 8.25;   // frame captions, credits
 inline constexpr double kTitlePoints = 14.25;  // titles, bold
+inline constexpr double kKeyPoints = 17.0;     // the hiragana board's keys
+inline constexpr double kMarkKeyPoints = 24.0;  // its ゛ and ゜ on their circle
 
 // The screens' spacing, one set for all, in pixels at the normal text size
 // (the larger text scales them with everything else).
@@ -34,6 +36,8 @@ QFont LabelFont();
 QFont ButtonFont();
 QFont FrameFont();
 QFont TitleFont();  // bold
+QFont KeyFont();
+QFont MarkKeyFont();
 
 // Colours.
 inline const QColor kBackground{0xFF, 0xF7, 0xE6};  // cream

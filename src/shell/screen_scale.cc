@@ -149,25 +149,29 @@ void ApplyScreenScale(QWidget* window) {
   }
 }
 
+void RefitWindow(QWidget* window) {
+  const QPoint centre = window->frameGeometry().center();
+  ApplyScreenScale(window);
+  if (QLayout* l = window->layout()) l->activate();
+  window->adjustSize();
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(centre);
+  if (QScreen* screen = window->screen()) {
+    const QRect area = screen->availableGeometry();
+    frame.moveLeft(
+        std::clamp(frame.left(), area.left(),
+                   std::max(area.left(), area.right() - frame.width())));
+    frame.moveTop(
+        std::clamp(frame.top(), area.top(),
+                   std::max(area.top(), area.bottom() - frame.height())));
+  }
+  window->move(frame.topLeft());
+}
+
 void SetScreenScale(double scale, const std::vector<QWidget*>& windows) {
   g_scale = scale;
-  for (QWidget* window : windows) {
-    // Hidden ones too: a screen shown again appears where it was left.
-    const QPoint centre = window->frameGeometry().center();
-    ApplyScreenScale(window);
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(centre);
-    if (QScreen* screen = window->screen()) {
-      const QRect area = screen->availableGeometry();
-      frame.moveLeft(
-          std::clamp(frame.left(), area.left(),
-                     std::max(area.left(), area.right() - frame.width())));
-      frame.moveTop(
-          std::clamp(frame.top(), area.top(),
-                     std::max(area.top(), area.bottom() - frame.height())));
-    }
-    window->move(frame.topLeft());
-  }
+  // Hidden ones too: a screen shown again appears where it was left.
+  for (QWidget* window : windows) RefitWindow(window);
 }
 
 }  // namespace wadorimina::shell

@@ -21,4 +21,8 @@ void ApplyScreenScale(QWidget* window);
 // centre and stays on its screen.
 void SetScreenScale(double scale, const std::vector<QWidget*>& windows);
 
+// Draws the window again after controls on it appeared or went: it fits
+// the smallest screen, keeps its centre and stays on its screen.
+void RefitWindow(QWidget* window);
+
 }  // namespace wadorimina::shell

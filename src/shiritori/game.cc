@@ -212,18 +212,19 @@ void ShiriGame::ShowHint() {
   ShowTalkSaying(line, TalkKind::kText, spoken);
 }
 
-void ShiriGame::TakeReading() {
+bool ShiriGame::TakeReading() {
   const std::string typed = reading::FromRomaji(view_.BoxText(Box::kYourTalk));
   const std::string normal = reading::NormalizeReading(typed);
   if (normal.empty()) {
     view_.Beep();
     view_.SelectAll(Box::kYourTalk);
-    return;
+    return false;
   }
   view_.SetBoxText(Box::kYourWord, typed);
   view_.SetBoxText(Box::kYourTalk, normal);
   view_.SetFocus(Focus::kYourWord);
   view_.SelectAll(Box::kYourWord);
+  return true;
 }
 
 void ShiriGame::EnterInWord() { view_.SetFocus(Focus::kOk); }

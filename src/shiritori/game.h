@@ -64,7 +64,7 @@ class ShiriGame {
   void AnswerCard(std::size_t index);
   const std::vector<Card>& Cards() const { return cards_; }
 
-  void TakeReading();  // Enter in txtYourTalk
+  bool TakeReading();  // Enter in txtYourTalk; false when refused
   void EnterInWord();  // Enter in txtYourWord
   void PlayerTurn();   // cmdOK
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/kana_board.h"
 #include "shell/kit.h"
 #include "shell/store_failures.h"
 
@@ -77,12 +78,18 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   // other control moves.
   cmdHint = NewButton(your_frame, "cmdHint", Q("ヒント"));
   cmdHint->setToolTip(Q("つぎに言える言葉を教えてもらう"));
+  // The board answers in one press of its Enter key: a child who types by
+  // it has no word in kanji to add.
+  board_ = new shell::KanaBoard(app_, txtYourTalk, [this] {
+    if (game_.TakeReading() && cmdOK->isEnabled()) cmdOK->click();
+  });
   auto* your_layout = new QGridLayout(your_frame);
   your_layout->setContentsMargins(shell::kSheetMargins);
   your_layout->setHorizontalSpacing(10);
   your_layout->addWidget(lblYourTalkCaption, 0, 0);
   your_layout->addWidget(txtYourTalk, 0, 1);
   your_layout->addWidget(cmdHint, 0, 2);
+  your_layout->addWidget(board_->OpenButton(), 0, 3);
   your_layout->addWidget(lblYourWordCaption, 1, 0);
   your_layout->addWidget(txtYourWord, 1, 1);
   your_layout->addWidget(cmdOK, 1, 2);
@@ -103,8 +110,12 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   bottom->addWidget(cmdStart);
   bottom->addWidget(cmdEnd);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(shell::kScreenMargins);
+  // The board stands to the right, level with the player's corner.
+  auto* columns = new QHBoxLayout(this);
+  columns->setContentsMargins(shell::kScreenMargins);
+  columns->setSpacing(16);
+  auto* layout = new QVBoxLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
   layout->addWidget(lblTitle);
   layout->addSpacing(4);
@@ -115,12 +126,16 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   layout->addWidget(your_frame);
   layout->addSpacing(8);
   layout->addLayout(bottom);
+  columns->addLayout(layout);
+  columns->addWidget(board_, 0, Qt::AlignBottom);
 
   shell::ApplyScreenLook(this);
 
-  setTabOrder(txtYourTalk, cmdHint);
+  setTabOrder(txtYourTalk, board_->OpenButton());
+  setTabOrder(board_->OpenButton(), cmdHint);
   setTabOrder(cmdHint, txtYourWord);
   setTabOrder(txtYourWord, cmdOK);
+  board_->TabAfter(cmdEnd);
 
   txtYourTalk->installEventFilter(this);
   txtYourWord->installEventFilter(this);

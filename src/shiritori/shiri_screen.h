@@ -11,6 +11,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace wadorimina::shell {
+class KanaBoard;
+}
+
 namespace wadorimina::shiritori {
 
 using shell::kShiriForm;
@@ -77,6 +81,7 @@ class ShiriScreen : public shell::Screen, private GameView {
   QPushButton* cmdRule = nullptr;
   QPushButton* cmdStart = nullptr;
   QPushButton* cmdEnd = nullptr;
+  shell::KanaBoard* board_ = nullptr;
 };
 
 }  // namespace wadorimina::shiritori

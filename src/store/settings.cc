@@ -72,6 +72,14 @@ const std::array<Field, kSettingKeys.size()>& Fields() {
        .kind = Kind::kBool,
        .flag = &Settings::EdeKotaeru,
        .built_in_text = "False"},
+      {.key = kSettingKeys[24],
+       .kind = Kind::kBool,
+       .flag = &Settings::KanaBoard,
+       .built_in_text = "False"},
+      {.key = kSettingKeys[25],
+       .kind = Kind::kBool,
+       .flag = &Settings::KanaText,
+       .built_in_text = "False"},
   }};
   return kFields;
 }

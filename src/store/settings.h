@@ -39,23 +39,26 @@ struct Settings {
   bool GrownupsOnly = false;  // some screens ask a grown-up's question first
   bool FullScreen = false;    // every screen fills the display
   bool EdeKotaeru = false;    // the child may answer with picture cards
+  bool KanaBoard = false;     // the hiragana board opens with its screen
+  bool KanaText = false;      // every text in a first-grader's script
   // By kSettingKeys position, for each row LoadSettings could not read: the
   // field's value then, in its stored form. Such a field holds no stored
   // value, so SaveSettings leaves its row alone until a screen changes it.
-  std::array<std::optional<std::string>, 24> not_read;
+  std::array<std::optional<std::string>, 26> not_read;
   // Rows LoadSettings found missing and could not add (another program held
   // the file): the next SaveSettings adds them, finishing the load's work.
-  std::array<bool, 24> not_added{};
+  std::array<bool, 26> not_added{};
 };
 
 // The keys in the order both LoadSettings and SaveSettings walk them.
-inline constexpr std::array<std::string_view, 24> kSettingKeys = {
+inline constexpr std::array<std::string_view, 26> kSettingKeys = {
     "ぼくの名前",       "きみの名前",     "言葉の文字数",   "先攻",
     "何回続ける",       "同じ言葉を言う", "んを言う",       "文字数外を言う",
     "俳句１段落",       "俳句２段落",     "俳句３段落",     "俳句１季語",
     "俳句２季語",       "俳句３季語",     "言葉を覚えない", "名詞しか言わない",
     "最終コントロール", "開始時画面",     "つよさ",         "声で読む",
-    "大きい文字",       "おとなの人だけ", "全画面",         "えでこたえる"};
+    "大きい文字",       "おとなの人だけ", "全画面",         "えでこたえる",
+    "ひらがなボード",   "ひらがな表示"};
 
 static_assert(std::tuple_size_v<decltype(Settings::not_read)> ==
               kSettingKeys.size());

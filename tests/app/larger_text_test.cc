@@ -34,7 +34,7 @@ const char* const kForms[] = {
 class LargerTextTest : public ::testing::Test {
  protected:
   // The shipped data file, started before, with larger text on or off.
-  std::unique_ptr<WholeProgram> Start(bool large) {
+  std::unique_ptr<WholeProgram> Start(bool large, bool board = false) {
     const std::filesystem::path path = dir_.path() / "PALODT.MDB";
     std::filesystem::remove(path);
     std::filesystem::copy_file(testing::DefaultDataFilePath(), path);
@@ -43,6 +43,8 @@ class LargerTextTest : public ::testing::Test {
     slot.DataFile->AddSetting("起動済", std::string("一度起動されました"));
     slot.DataFile->AddSetting("大きい文字",
                               std::string(large ? "True" : "False"));
+    slot.DataFile->AddSetting("ひらがなボード",
+                              std::string(board ? "True" : "False"));
     store::CloseDataFile(slot);
     auto program = std::make_unique<WholeProgram>(dir_.path().string());
     EXPECT_EQ(program->Start(), 0);
@@ -88,6 +90,31 @@ TEST_F(LargerTextTest, OffEveryScreenKeepsItsSizesAndOnEveryOneGrowsAndFits) {
   auto* label = testing::Child<QLabel>(
       program->screens->Find(shell::kTorokuForm), "lblYomi");
   EXPECT_GT(label->font().pointSizeF(), shell::kLabelPoints);
+}
+
+TEST_F(LargerTextTest, ScreensOpenWithTheirHiraganaBoardAndStillFit) {
+  int normal_key = 0;
+  for (bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "normal");
+    auto program = Start(large, /*board=*/true);
+    for (const char* form : {shell::kShiriForm, shell::kTorokuForm}) {
+      SCOPED_TRACE(form);
+      program->screens->Show(form);
+      QWidget* screen = program->screens->Find(form);
+      QWidget* board = testing::Child<QWidget>(screen, "fraKanaBoard");
+      ASSERT_TRUE(board);
+      EXPECT_TRUE(board->isVisible());
+      EXPECT_LE(screen->width() + shell::kWindowFrameWidth,
+                shell::kSmallestScreenWidth);
+      EXPECT_LE(screen->height() + shell::kWindowFrameHeight,
+                shell::kSmallestScreenHeight);
+      const int key = testing::Child<QWidget>(board, "cmdKana(0)")->height();
+      EXPECT_GE(key, 56);
+      if (!large) normal_key = key;
+      if (large) EXPECT_GT(key, normal_key);
+      program->screens->Hide(form);
+    }
+  }
 }
 
 TEST_F(LargerTextTest, TheOptionsScreenSwitchesItAtOnceAndKeepsIt) {

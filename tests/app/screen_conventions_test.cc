@@ -35,7 +35,32 @@ struct ScreenCase {
   std::vector<std::string> tab_order;
   const char* leave_button;  // nullptr: Escape leaves the screen as it is
   const char* leave_question;
+  bool board_open = false;  // with the hiragana board opened by its button
 };
+
+// The screen's own controls, then the keys of its open hiragana board in
+// the chart's order.
+std::vector<std::string> WithBoardKeys(std::vector<std::string> order) {
+  for (int i = 0; i < 46; ++i) {
+    order.push_back("cmdKana(" + std::to_string(i) + ")");
+  }
+  for (const char* key : {"cmdVoiced", "cmdSemiVoiced", "cmdSmall", "cmdLong",
+                          "cmdDelete", "cmdEnter"}) {
+    order.push_back(key);
+  }
+  return order;
+}
+
+const char kShiriLeaveQuestion[] =
+    "え、もう終わり(;_;)\r本当に終わるなら「はい」\r"
+    "「いいえ」で、またはじめるよ(^^)";
+const std::vector<std::string> kShiriTabs = {
+    "txtYourTalk", "cmdBoard", "cmdHint",  "txtYourWord",
+    "cmdOK",       "cmdRule",  "cmdStart", "cmdEnd"};
+const std::vector<std::string> kTorokuTabs = {
+    "txtYomi",  "cmdBoard", "txtKotoba", "cmbHin",  "cmbKigo",
+    "cmdOK",    "cmdNG",    "cmdDEL",    "cmdSave", "cmdRead",
+    "cmdClear", "cmdAdd",   "cmdOboeta", "cmdEnd"};
 
 const ScreenCase kScreens[] = {
     {shell::kMenuForm,
@@ -44,16 +69,13 @@ const ScreenCase kScreens[] = {
      "cmdEnd",
      "また遊ぼうね(^_^)/~"},
     {shell::kOptionForm,
-     {"txtMyName", "txtYourName", "cmbGamen", "chkKoe", "chkLargeText", "cmdOK",
-      "cmdEnd", "cmdSelect"},
+     {"txtMyName", "txtYourName", "cmbGamen", "chkKoe", "chkLargeText",
+      "chkKanaBoard", "cmdOK", "cmdEnd", "cmdSelect"},
      "cmdEnd",
      nullptr},
-    {shell::kShiriForm,
-     {"txtYourTalk", "cmdHint", "txtYourWord", "cmdOK", "cmdRule", "cmdStart",
-      "cmdEnd"},
-     "cmdEnd",
-     "え、もう終わり(;_;)\r本当に終わるなら「はい」\r"
-     "「いいえ」で、またはじめるよ(^^)"},
+    {shell::kShiriForm, kShiriTabs, "cmdEnd", kShiriLeaveQuestion},
+    {shell::kShiriForm, WithBoardKeys(kShiriTabs), "cmdEnd",
+     kShiriLeaveQuestion, true},
     {shell::kShiriRuleForm,
      {"cmdFix", "txtCntCapital", "chkSaki", "chkEdeKotaeru", "cmbTsuyosa",
       "txtLimit", "chkSay_N", "chkSayMoji", "chkSaySame", "chkForget",
@@ -72,11 +94,8 @@ const ScreenCase kScreens[] = {
       "cmdOK", "cmdEnd"},
      "cmdEnd",
      nullptr},
-    {shell::kTorokuForm,
-     {"txtYomi", "txtKotoba", "cmbHin", "cmbKigo", "cmdOK", "cmdNG", "cmdDEL",
-      "cmdSave", "cmdRead", "cmdClear", "cmdAdd", "cmdOboeta", "cmdEnd"},
-     "cmdEnd",
-     nullptr},
+    {shell::kTorokuForm, kTorokuTabs, "cmdEnd", nullptr},
+    {shell::kTorokuForm, WithBoardKeys(kTorokuTabs), "cmdEnd", nullptr, true},
     {shell::kLearnedForm,
      {"grdOboeta", "cmdOpen", "cmdDEL", "cmdEnd"},
      "cmdEnd",
@@ -106,10 +125,13 @@ class ScreenConventionsTest : public ::testing::Test {
 
   // A fresh program showing the screen, as its menu button or its game
   // screen would.
-  std::unique_ptr<WholeProgram> ShowScreen(const char* form) {
+  std::unique_ptr<WholeProgram> ShowScreen(const ScreenCase& c) {
     auto program = std::make_unique<WholeProgram>(dir_.path().string());
     EXPECT_EQ(program->Start(), 0);
-    program->screens->Show(form);
+    program->screens->Show(c.form);
+    if (c.board_open) {
+      testing::Click(program->screens->Find(c.form), "cmdBoard");
+    }
     program->services.messages.clear();
     return program;
   }
@@ -120,7 +142,7 @@ class ScreenConventionsTest : public ::testing::Test {
 TEST_F(ScreenConventionsTest, TabFollowsTheEye) {
   for (const ScreenCase& c : kScreens) {
     SCOPED_TRACE(c.form);
-    auto program = ShowScreen(c.form);
+    auto program = ShowScreen(c);
     QWidget* screen = program->screens->Find(c.form);
     ASSERT_TRUE(screen);
     std::vector<std::string> order;
@@ -141,7 +163,7 @@ TEST_F(ScreenConventionsTest, ReturnPressesTheFocusedButton) {
     for (const std::string& name : c.tab_order) {
       if (name.rfind("cmd", 0) != 0) continue;
       SCOPED_TRACE(std::string(c.form) + " " + name);
-      auto program = ShowScreen(c.form);
+      auto program = ShowScreen(c);
       auto* button =
           Child<QPushButton>(program->screens->Find(c.form), name.c_str());
       ASSERT_TRUE(button);
@@ -157,7 +179,7 @@ TEST_F(ScreenConventionsTest, ReturnPressesTheFocusedButton) {
 TEST_F(ScreenConventionsTest, EscapePressesTheLeavingButtonWithItsQuestion) {
   for (const ScreenCase& c : kScreens) {
     SCOPED_TRACE(c.form);
-    auto program = ShowScreen(c.form);
+    auto program = ShowScreen(c);
     QWidget* screen = program->screens->Find(c.form);
     ASSERT_TRUE(screen);
     // From the first control Tab reaches, or the screen itself.
@@ -190,7 +212,7 @@ TEST_F(ScreenConventionsTest, EscapePressesTheLeavingButtonWithItsQuestion) {
 TEST_F(ScreenConventionsTest, EveryInputIsNamedForAScreenReader) {
   for (const ScreenCase& c : kScreens) {
     SCOPED_TRACE(c.form);
-    auto program = ShowScreen(c.form);
+    auto program = ShowScreen(c);
     QWidget* screen = program->screens->Find(c.form);
     ASSERT_TRUE(screen);
     for (QWidget* w : screen->findChildren<QWidget*>()) {

@@ -275,6 +275,21 @@ TEST_F(OptionScreenTest, TheVoiceIsSwitchedHereAndSaysWhenItCannotBeUsed) {
   EXPECT_EQ(Stored(first, "声で読む"), "False");
 }
 
+TEST_F(OptionScreenTest, TheHiraganaBoardIsAskedForHereOffByDefault) {
+  Open();
+  QCheckBox* board = Child<QCheckBox>("chkKanaBoard");
+  ASSERT_TRUE(board);
+  EXPECT_EQ(Child<QLabel>("lblKanaBoard")->text(), "ひらがなボードをいつも出す");
+  EXPECT_EQ(Child<QLabel>("lblKanaBoard")->buddy(), board);
+  EXPECT_FALSE(board->isChecked());
+  board->setChecked(true);
+  Click("cmdOK");
+  EXPECT_TRUE(app.settings.KanaBoard);
+  EXPECT_EQ(Stored(first, "ひらがなボード"), "True");
+  Open();
+  EXPECT_TRUE(board->isChecked());
+}
+
 TEST_F(OptionScreenTest, ASaveOnAFullDiskSaysSoAndKeepsWhatWasTyped) {
   const std::string before = testing::TableDump(first.path());
   testing::FillTheDisk(store::StoreTestAccess::Database(app.db()));

@@ -21,6 +21,7 @@
 
 #include "reading/cp932.h"
 #include "registration/registration_screens.h"
+#include "shell/kana_board.h"
 #include "shell/scripted_services.h"
 #include "store/store_test_access.h"
 #include "store/word_records.h"
@@ -181,6 +182,35 @@ TEST_F(TorokuScreenTest, KeyboardRoadOfANewWordWithAHalfWidthLongMark) {
   EXPECT_EQ(Text("lblMojisu"), "");
   EXPECT_EQ(Text("lblShubetsu"), "");
   EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(TorokuScreenTest, AWordTaughtByTheHiraganaBoard) {
+  Screen* screen = runtime->Find(kTorokuForm);
+  Click("cmdBoard");
+  auto press = [&](const char* name) {
+    for (auto* key : screen->findChildren<QPushButton*>()) {
+      if (key->accessibleName() == QString::fromUtf8(name)) return key->click();
+    }
+    ADD_FAILURE() << name;
+  };
+  for (const char* key :
+       {"か", shell::kVoicedKeyName, "つ", shell::kSmallKeyName, "こ", "う"}) {
+    press(key);
+  }
+  EXPECT_EQ(Text("txtYomi"), "がっこう");
+  EXPECT_EQ(Text("lblOnsu"), "４音：５音まであと１音");
+  // Its Enter key does what Enter does in the reading box, step by step.
+  press(shell::kEnterKeyName);
+  EXPECT_EQ(Text("txtKotoba"), "がっこう");
+  press(shell::kEnterKeyName);
+  EXPECT_EQ(Text("lblShubetsu"), "新規登録");
+  // The entry is locked now: the keys type nothing into it.
+  press("い");
+  EXPECT_EQ(Text("txtYomi"), "がっこう");
+  EXPECT_EQ(services.beeps, 1);
+  Click("cmdOK");
+  EXPECT_TRUE(db().FindWord("がっこう", "がっこう"));
+  EXPECT_TRUE(InEntryState());
 }
 
 TEST_F(TorokuScreenTest, EnterWithAnEmptyReadingOnlyMovesTheFocus) {

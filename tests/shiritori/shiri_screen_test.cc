@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "shell/kana_board.h"
 #include "shell/scripted_services.h"
 #include "shell/store_failures.h"
 #include "shiritori/shiritori_screens.h"
@@ -183,6 +184,55 @@ TEST_F(ShiriScreenTest, HintRomajiAndTheVoice) {
   QTest::mouseClick(Cmd("cmdOK"), Qt::LeftButton);
   EXPECT_EQ(services_.spoken.size(), said);
   EXPECT_FALSE(hint->isEnabled());  // the game is over
+}
+
+// The board's keys by what a screen reader calls them.
+QPushButton* BoardKey(QWidget* screen, const char* name) {
+  for (auto* key : screen->findChildren<QPushButton*>()) {
+    if (key->accessibleName() == QString::fromUtf8(name)) return key;
+  }
+  ADD_FAILURE() << name;
+  return nullptr;
+}
+
+TEST_F(ShiriScreenTest, AnsweringByTheHiraganaBoardAlone) {
+  ShiriScreen* s = Shiri();
+  QPushButton* open = Cmd("cmdBoard");
+  EXPECT_FALSE(s->findChild<QWidget*>("fraKanaBoard")->isVisible());
+  QTest::mouseClick(open, Qt::LeftButton);
+  QWidget* board = s->findChild<QWidget*>("fraKanaBoard");
+  ASSERT_TRUE(board->isVisible());
+
+  // Beside the player's corner, over none of the screen's own controls.
+  const QRect on_screen(board->mapTo(s, QPoint(0, 0)), board->size());
+  for (QWidget* w : s->findChildren<QWidget*>()) {
+    if (w == board || board->isAncestorOf(w) || w->isAncestorOf(board) ||
+        !w->isVisible() || w->objectName().isEmpty()) {
+      continue;
+    }
+    EXPECT_FALSE(
+        QRect(w->mapTo(s, QPoint(0, 0)), w->size()).intersects(on_screen))
+        << w->objectName().toStdString();
+  }
+
+  QTest::mouseClick(Cmd("cmdStart"), Qt::LeftButton);
+  ASSERT_EQ(s->game().Times(), 0);
+  for (const char* key : {"い", "ぬ", shell::kEnterKeyName}) {
+    QTest::mouseClick(BoardKey(s, key), Qt::LeftButton);
+  }
+  // いぬ was said and learned; the computer answered with ねこ or lost.
+  EXPECT_TRUE(app_.db().FindHistory("いぬ", "いぬ"));
+  EXPECT_TRUE(app_.db().FindWord("いぬ", "いぬ"));
+  EXPECT_EQ(services_.beeps, 0);
+  EXPECT_TRUE(board->isVisible());
+
+  // A reading the rules refuse beeps, as Enter does, and is not answered.
+  QTest::mouseClick(Cmd("cmdStart"), Qt::LeftButton);
+  const int times = s->game().Times();
+  Txt("txtYourTalk")->setText("犬");
+  QTest::mouseClick(BoardKey(s, shell::kEnterKeyName), Qt::LeftButton);
+  EXPECT_EQ(services_.beeps, 1);
+  EXPECT_EQ(s->game().Times(), times);
 }
 
 TEST_F(ShiriScreenTest, AStoreFailureInATurnIsToldAndTheScreenStaysInUse) {
