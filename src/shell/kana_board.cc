@@ -54,7 +54,7 @@ QString BoardStyle() {
              "QPushButton[kanaKey]:pressed { background: %10; }"
              "QPushButton[kanaKey]:focus { border: 3px solid %9; }")
       .arg(Css(kPlayerSheet), Css(kPlayerEdge), Css(kPaper), Css(kInk),
-           Css(kSheetEdge), Css(kMenuTints[0]), Css(kMenuTints[5]),
+           Css(kSheetEdge), Css(kKeyColumnTint), Css(kMarkKey),
            Css(kBubbleEdge), Css(kAccent), Css(kButtonPressed));
 }
 

@@ -58,6 +58,9 @@ inline const QColor kPlayerEdge{0xB5, 0xDC, 0x8F};
 inline const QColor kBoxEdge{0xC9, 0xB7, 0x9C};
 inline const QColor kBoxDisabled{0xF4, 0xEF, 0xE6};
 inline const QColor kBoxDisabledInk{0x9C, 0x8E, 0x7E};
+// The hiragana board: every other column of the chart, and its mark keys.
+inline const QColor kKeyColumnTint{0xFF, 0xF4, 0xD6};
+inline const QColor kMarkKey{0xE3, 0xF0, 0xFF};
 // The splash screen's progress bar, left to right.
 inline const QColor kBarFrom{0xFF, 0xB3, 0x47};
 inline const QColor kBarTo{0xFF, 0x7F, 0x50};
