@@ -187,8 +187,9 @@ void DrawIndex::Remove(const WordRow& row) {
 }
 
 void DrawIndex::StartBuild() {
-  auto build = std::make_unique<Build>();
+  std::unique_ptr<Build> build;
   try {
+    build = std::make_unique<Build>();
     // The snapshots are taken here, on this thread, so that every later
     // write of this connection is one they lack. Another program's commit
     // between them would split them: then one reader does it all.
@@ -205,11 +206,11 @@ void DrawIndex::StartBuild() {
       build->parts.front().kids.reset();
     }
     build->data_version = DataVersion();
-  } catch (const SQLite::Exception&) {
-    return;  // the first draw builds it instead
+    Build* b = build.get();
+    build->work = Background([b] { b->Run(); });
+  } catch (const std::exception&) {
+    return;  // the file, or memory: the first draw builds it instead
   }
-  Build* b = build.get();
-  build->work = Background([b] { b->Run(); });
   build_ = std::move(build);
 }
 
@@ -225,17 +226,17 @@ void DrawIndex::FinishBuild() {
   const bool made = !build_->work.Wait();
   std::unique_ptr<Build> build = std::move(build_);
   if (!made || !build->result) return;
-  index_ = std::move(build->result);
-  index_data_version_ = build->data_version;
+  // Taken only once every queued write is in it: a replay cut short (by
+  // memory, say) leaves no index, and the next draw builds one.
+  std::unique_ptr<WordIndex> index = std::move(build->result);
   for (const Build::Op& op : build->ops) {
     const WordRow& r = op.row;
     const IndexedWord w = MakeIndexedWord(r.kid, r.reading, r.chars, r.sounds,
                                           r.part_of_speech, r.season_word);
-    if (!(op.add ? index_->Add(w) : index_->Remove(w))) {
-      index_.reset();
-      break;
-    }
+    if (!(op.add ? index->Add(w) : index->Remove(w))) return;
   }
+  index_ = std::move(index);
+  index_data_version_ = build->data_version;
 }
 
 bool DrawIndex::BuildingInParts() const {

@@ -39,6 +39,9 @@ class DrawIndex {
   // Builds the index from a snapshot on connections of their own, off the
   // caller's thread, so that opening a large file does not wait for it.
   void StartBuild();
+  // Waits for a build under way and takes its index, with the writes made
+  // meanwhile.
+  void FinishBuild();
   // Drops the index (and stops a build): the next draw builds it afresh.
   void Forget();
   // Only a build shared among threads takes long enough to draw by kids.
@@ -78,9 +81,6 @@ class DrawIndex {
 
  private:
   struct Build;
-  // Waits for a build under way and takes its index, with the writes made
-  // meanwhile.
-  void FinishBuild();
   void StopBuild();
 
   std::string path_;

@@ -73,6 +73,9 @@ OpenError ErrorFrom(const std::string& path, const SQLite::Exception& e) {
     case FailureKind::kDiskError:
       kind = OpenErrorKind::kDiskError;
       break;
+    case FailureKind::kMemory:
+      kind = OpenErrorKind::kMemory;
+      break;
     case FailureKind::kRefused:
     case FailureKind::kOther:
       break;
@@ -182,6 +185,9 @@ std::string OpenErrorMessage(const OpenError& error) {
     case OpenErrorKind::kDiskError:
       reason = FailureReason({FailureKind::kDiskError});
       break;
+    case OpenErrorKind::kMemory:
+      reason = FailureReason({FailureKind::kMemory});
+      break;
     case OpenErrorKind::kOther:
       reason = "原因のわからないエラーです（番号 " + error.detail + "）。";
       break;
@@ -190,9 +196,12 @@ std::string OpenErrorMessage(const OpenError& error) {
 }
 
 Failure FailureOf(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error)) {
+    return {FailureKind::kMemory, 0};
+  }
   const int code = CodeOf(error);
   FailureKind kind = FailureKind::kOther;
-  switch (code & 0xFF) {
+  switch (code == SQLITE_IOERR_NOMEM ? SQLITE_NOMEM : code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       kind = FailureKind::kBusy;
@@ -215,6 +224,9 @@ Failure FailureOf(const std::exception& error) {
     case SQLITE_IOERR:
       kind = FailureKind::kDiskError;
       break;
+    case SQLITE_NOMEM:
+      kind = FailureKind::kMemory;
+      break;
   }
   return {kind, code};
 }
@@ -234,6 +246,9 @@ std::string FailureReason(const Failure& failure) {
       return "データファイルが受け付けない値です。";
     case FailureKind::kDiskError:
       return "ディスクの読み書きに失敗しました。";
+    case FailureKind::kMemory:
+      return "メモリが足りません。"
+             "ほかのプログラムを閉じてから、やり直してください。";
     case FailureKind::kOther:
       break;
   }
@@ -260,17 +275,23 @@ void Store::ForgetIndex() { shared_->index.Forget(); }
 
 void Store::Configure() {
   db().setBusyTimeout(kBusyTimeoutMs);
-  // WAL with synchronous NORMAL: a committed write survives the program
-  // being killed, and the file is never left half-written, without a flush
-  // per write.
-  db().exec("PRAGMA journal_mode = WAL");
   db().exec("PRAGMA synchronous = NORMAL");
+}
+
+void Store::UseWal() {
+  if (db().execAndGet("PRAGMA journal_mode").getString() == "wal") return;
+  // The switch needs the file to itself for a moment: the build's readers
+  // first.
+  shared_->index.FinishBuild();
+  db().exec("PRAGMA journal_mode = WAL");
 }
 
 std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
     const std::string& path, const OpenOptions& options) {
-  if (auto problem = FileProblem(path)) return OpenError{*problem, path, ""};
   try {
+    if (auto problem = FileProblem(path)) {
+      return OpenError{*problem, path, ""};
+    }
     // Only the store's own thread uses this connection, so SQLite's lock
     // around every call buys nothing.
     auto db = std::make_unique<SQLite::Database>(
@@ -309,6 +330,11 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
     store->shared_->index.set_kids_per_build_part(
         std::max<std::int64_t>(1, options.kids_per_build_part));
     store->Configure();
+    if (check_now) {
+      store->UseWal();
+    } else {
+      store->wal_after_check_ = true;
+    }
     // A large file gets the record at its first game instead: the write
     // would wait for its damage check. The same for the pictures' table,
     // at its first picture.
@@ -321,6 +347,8 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
     return store;
   } catch (const SQLite::Exception& e) {
     return ErrorFrom(path, e);
+  } catch (const std::bad_alloc&) {
+    return OpenError{OpenErrorKind::kMemory, path, ""};
   }
 }
 
@@ -339,10 +367,13 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Create(
     db->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     std::unique_ptr<Store> store(new Store(path, std::move(db)));
     store->Configure();
+    store->UseWal();
     store->EnsureRecordTables();
     return store;
   } catch (const SQLite::Exception& e) {
     return ErrorFrom(path, e);
+  } catch (const std::bad_alloc&) {
+    return OpenError{OpenErrorKind::kMemory, path, ""};
   }
 }
 
@@ -397,6 +428,15 @@ void Store::AwaitCheck() {
   }
   if (damaged_) {
     throw SQLite::Exception("the data file is damaged", SQLITE_CORRUPT);
+  }
+  if (wal_after_check_) {
+    // Known sound now. A write inside a transaction goes in the file's own
+    // journal mode, and the switch waits for one outside.
+    shared_->index.FinishBuild();
+    if (sqlite3_get_autocommit(db().getHandle())) {
+      UseWal();
+      wal_after_check_ = false;
+    }
   }
 }
 

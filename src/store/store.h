@@ -47,6 +47,7 @@ enum class OpenErrorKind {
   kNewer,        // written by a newer version of the program
   kCannotOpen,   // there, but the system would not open it
   kDiskError,    // the disk failed to read or write
+  kMemory,       // not enough memory to open it
   kOther,
 };
 
@@ -67,6 +68,7 @@ enum class FailureKind {
   kDamaged,    // pages of the file are broken
   kRefused,    // the table refused the row (a key already there, a width)
   kDiskError,  // the disk failed to read or write
+  kMemory,     // not enough memory for the operation
   kOther,
 };
 
@@ -75,7 +77,8 @@ struct Failure {
   int code = 0;  // SQLite's extended result code, 0 when not from SQLite
 };
 
-// SQLite's exceptions by their code; anything else is kOther.
+// SQLite's exceptions by their code, std::bad_alloc as kMemory; anything
+// else is kOther.
 Failure FailureOf(const std::exception& error);
 // One Japanese sentence.
 std::string FailureReason(const Failure& failure);
@@ -314,6 +317,10 @@ class Store {
   bool HasRecordTables();
   SQLite::Database& db();
   void Configure();
+  // WAL with synchronous NORMAL: a committed write survives the program
+  // being killed, and the file is never left half-written, without a flush
+  // per write. Switching writes the file's first page.
+  void UseWal();
   // Adds Ｔ絵 to a file made before it, as the schema writes it; false when
   // the file cannot take it now (it then works without pictures).
   bool AddPictureTable();
@@ -331,6 +338,9 @@ class Store {
   Failure last_failure_;
   bool damaged_ = false;
   bool picture_table_ = false;  // Ｔ絵 is known to be there
+  // A large file that another tool left without WAL is switched only once
+  // its check has found it sound.
+  bool wal_after_check_ = false;
 };
 
 // The one open data file of the run.

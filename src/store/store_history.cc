@@ -14,7 +14,7 @@ bool Store::ClearHistory() {
     AwaitCheck();
     db().exec("DELETE FROM Ｔしりとり今回");
     return true;
-  } catch (const SQLite::Exception& e) {
+  } catch (const std::exception& e) {
     Classify(e);
     return false;
   }
@@ -46,7 +46,7 @@ bool Store::AddHistory(std::string_view word, std::string_view reading,
     q->bind(4, std::string(name));
     q->exec();
     return true;
-  } catch (const SQLite::Exception& e) {
+  } catch (const std::exception& e) {
     Classify(e);
     return false;
   }

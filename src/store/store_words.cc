@@ -73,16 +73,16 @@ std::optional<WordRow> Store::FindWordByKid(Kid kid) {
 WriteResult Store::PutWord(std::string_view word, std::string_view reading,
                            const Text& part_of_speech, const Text& season_word,
                            int chars, int sounds) {
-  if (!Fits(std::string(word), kWordWidth) ||
-      !Fits(std::string(reading), kReadingWidth) ||
-      !Fits(part_of_speech, kPartOfSpeechWidth) ||
-      !Fits(season_word, kSeasonWordWidth)) {
-    return WriteResult::kTooLong;
-  }
-  if (CheckWordText(word, reading, part_of_speech, season_word)) {
-    return WriteResult::kUnwritable;
-  }
   try {
+    if (!Fits(std::string(word), kWordWidth) ||
+        !Fits(std::string(reading), kReadingWidth) ||
+        !Fits(part_of_speech, kPartOfSpeechWidth) ||
+        !Fits(season_word, kSeasonWordWidth)) {
+      return WriteResult::kTooLong;
+    }
+    if (CheckWordText(word, reading, part_of_speech, season_word)) {
+      return WriteResult::kUnwritable;
+    }
     AwaitCheck();
     const std::optional<WordRow> old = FindWord(reading, word);
     Kid kid;
@@ -114,7 +114,7 @@ WriteResult Store::PutWord(std::string_view word, std::string_view reading,
     shared_->index.Add(kid, reading, chars, sounds, part_of_speech,
                        season_word);
     return old ? WriteResult::kChanged : WriteResult::kAdded;
-  } catch (const SQLite::Exception& e) {
+  } catch (const std::exception& e) {
     Classify(e);
     ForgetIndex();
     return WriteResult::kFailed;
@@ -131,7 +131,7 @@ bool Store::DeleteWord(std::string_view reading, std::string_view word) {
     q->exec();
     shared_->index.Remove(*old);
     return true;
-  } catch (const SQLite::Exception& e) {
+  } catch (const std::exception& e) {
     Classify(e);
     ForgetIndex();
     return false;
@@ -146,7 +146,7 @@ bool Store::DeleteAllWords() {
     // An empty table has an empty index; a rollback forgets it again.
     shared_->index.StartEmpty();
     return true;
-  } catch (const SQLite::Exception& e) {
+  } catch (const std::exception& e) {
     Classify(e);
     ForgetIndex();
     return false;

@@ -133,6 +133,19 @@ void CheckpointOnItsOwn(const std::string& path) {
 
 WordBulkWrite::WordBulkWrite(Store& store, bool clear_first)
     : store_(store), clear_first_(clear_first) {
+  try {
+    Begin();
+  } catch (const std::exception& e) {
+    // Short of memory for the statements or the copy of the index: the
+    // store says so, and nothing is written.
+    store_.Classify(e);
+    failed_ = true;
+    if (open_) Rollback();
+    Finish();
+  }
+}
+
+void WordBulkWrite::Begin() {
   if (!store_.Checked()) {
     store_.Classify(
         SQLite::Exception("the data file is damaged", SQLITE_CORRUPT));
@@ -303,12 +316,19 @@ WordBulkWrite::~WordBulkWrite() {
 
 WriteResult WordBulkWrite::Put(const Row& row) {
   if (!open_) return WriteResult::kFailed;
-  // Each pair comes once, so a statement of many rows fails only on one
-  // that is stored already, and Flush then takes its rows one at a time:
-  // a file of new words is stored without a look-up per word.
-  waiting_.push_back(row);
-  if (waiting_.size() < kRowsPerInsert) return WriteResult::kAdded;
-  return Flush() ? WriteResult::kAdded : WriteResult::kFailed;
+  try {
+    // Each pair comes once, so a statement of many rows fails only on one
+    // that is stored already, and Flush then takes its rows one at a time:
+    // a file of new words is stored without a look-up per word.
+    waiting_.push_back(row);
+    if (waiting_.size() < kRowsPerInsert) return WriteResult::kAdded;
+    return Flush() ? WriteResult::kAdded : WriteResult::kFailed;
+  } catch (const std::exception& e) {
+    // Short of memory: the caller stops, and the write rolls back.
+    store_.Classify(e);
+    failed_tag_ = row.tag;
+    return WriteResult::kFailed;
+  }
 }
 
 bool WordBulkWrite::PutOne(const Row& row) {
@@ -425,7 +445,14 @@ bool WordBulkWrite::Flush() {
 
 bool WordBulkWrite::Commit() {
   if (!open_) return false;
-  if (!Flush()) {
+  bool flushed = false;
+  try {
+    flushed = Flush();
+  } catch (const std::exception& e) {
+    store_.Classify(e);
+    failed_tag_ = 0;
+  }
+  if (!flushed) {
     Rollback();
     return false;
   }

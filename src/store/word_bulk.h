@@ -62,6 +62,7 @@ class WordBulkWrite {
  private:
   SQLite::Database& db();
   DrawIndex& index();
+  void Begin();
   bool Succeeded(int code);
   bool Flush();
   static void BindRow(SQLite::Statement& q, int at, const Row& row);

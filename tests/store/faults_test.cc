@@ -166,6 +166,37 @@ TEST(StoreDamage, ALargeFileIsCheckedWhileItIsUsed) {
   }
 }
 
+// A large file that another tool left without WAL keeps its journal mode,
+// and every byte, until its check has found it sound.
+TEST(StoreDamage, ALargeFileWithoutWalIsSwitchedOnlyOnceFoundSound) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "sound");
+    TempDir dir;
+    const std::string path = MakeFile(dir.path());
+    {
+      SQLite::Database db(path, SQLite::OPEN_READWRITE);
+      db.exec("PRAGMA journal_mode = DELETE");
+    }
+    if (damaged) testing::OverwriteMiddlePage(path);
+    const std::string before = testing::FileBytes(path);
+    auto opened = Store::Open(path, OpenOptions{.background_check_pages = 0});
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Store>>(opened));
+    std::unique_ptr<Store> s = std::move(std::get<std::unique_ptr<Store>>(opened));
+    EXPECT_EQ(testing::FileBytes(path), before);
+    EXPECT_EQ(s->PutWord("稲", "いね", std::string("名詞"), std::nullopt, 2, 2),
+              damaged ? WriteResult::kFailed : WriteResult::kAdded);
+    EXPECT_EQ(StoreTestAccess::Database(*s)
+                  .execAndGet("PRAGMA journal_mode")
+                  .getString(),
+              damaged ? "delete" : "wal");
+    s.reset();
+    if (damaged) {
+      EXPECT_EQ(testing::FileBytes(path), before);
+      EXPECT_FALSE(fs::exists(path + "-wal"));
+    }
+  }
+}
+
 TEST(FailureMessage, NamesWhatTheFileAndTheReasonInJapanese) {
   const struct {
     int code;
@@ -177,6 +208,8 @@ TEST(FailureMessage, NamesWhatTheFileAndTheReasonInJapanese) {
       {SQLITE_READONLY, FailureKind::kReadOnly, "読み取り専用"},
       {SQLITE_CORRUPT, FailureKind::kDamaged, "こわれています"},
       {SQLITE_IOERR_WRITE, FailureKind::kDiskError, "ディスクの読み書き"},
+      {SQLITE_NOMEM, FailureKind::kMemory, "メモリが足りません"},
+      {SQLITE_IOERR_NOMEM, FailureKind::kMemory, "メモリが足りません"},
       {SQLITE_MISUSE, FailureKind::kOther, "番号 21"},
   };
   for (const auto& c : kCases) {
