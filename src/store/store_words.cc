@@ -168,13 +168,18 @@ bool Store::ForEachWordText(const std::function<bool(const WordText&)>& visit) {
   // Not cached: the visitor may call back into the store.
   SQLite::Statement q(
       db(), "SELECT 読み, 言葉, 品詞, 季語 FROM Ｔ言葉 ORDER BY 読み, 言葉");
-  int step;
-  while ((step = q.tryExecuteStep()) == SQLITE_ROW) {
-    if (!visit({TextAt(q.getColumn(0)).value_or(""),
-                TextAt(q.getColumn(1)).value_or(""), TextAt(q.getColumn(2)),
-                TextAt(q.getColumn(3))})) {
-      return false;
-    }
+  int step = q.tryExecuteStep();
+  if (step == SQLITE_ROW) {
+    // A column reads the statement's current row: made once, not per row.
+    const SQLite::Column reading = q.getColumn(0), word = q.getColumn(1),
+                         part_of_speech = q.getColumn(2),
+                         season_word = q.getColumn(3);
+    do {
+      if (!visit({TextAt(reading).value_or(""), TextAt(word).value_or(""),
+                  TextAt(part_of_speech), TextAt(season_word)})) {
+        return false;
+      }
+    } while ((step = q.tryExecuteStep()) == SQLITE_ROW);
   }
   if (step != SQLITE_DONE) throw SQLite::Exception(db().getHandle(), step);
   return true;
