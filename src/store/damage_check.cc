@@ -19,20 +19,22 @@ bool TooBroken(int code) {
 DamageCheck::DamageCheck(const std::string& path)
     : reader_(std::make_unique<SQLite::Database>(
           path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, kBusyTimeoutMs)) {
-  work_ = Background([this] {
-    try {
-      SQLite::Statement q(*reader_, "PRAGMA quick_check(1)");
-      const int step = q.tryExecuteStep();
-      if (step == SQLITE_ROW) {
-        const auto text = TextAt(q.getColumn(0));
-        damaged_ = !text || *text != "ok";
-      } else {
-        damaged_ = TooBroken(sqlite3_errcode(reader_->getHandle()));
-      }
-    } catch (const SQLite::Exception& e) {
-      damaged_ = TooBroken(e.getErrorCode());
-    }
-  });
+  work_ = Background(
+      [this] {
+        try {
+          SQLite::Statement q(*reader_, "PRAGMA quick_check(1)");
+          const int step = q.tryExecuteStep();
+          if (step == SQLITE_ROW) {
+            const auto text = TextAt(q.getColumn(0));
+            damaged_ = !text || *text != "ok";
+          } else {
+            damaged_ = TooBroken(sqlite3_errcode(reader_->getHandle()));
+          }
+        } catch (const SQLite::Exception& e) {
+          damaged_ = TooBroken(e.getErrorCode());
+        }
+      },
+      Turn::kBelowScreen);
 }
 
 DamageCheck::~DamageCheck() {

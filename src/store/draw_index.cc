@@ -34,15 +34,21 @@ std::unique_ptr<WordIndex> ScanWordIndex(
   }
   auto index = std::make_unique<WordIndex>();
   std::int64_t rows = 0;
-  int step;
-  while ((step = q.tryExecuteStep()) == SQLITE_ROW) {
-    if ((++rows & 0xFFF) == 0 && stop.load(std::memory_order_relaxed)) {
-      return nullptr;
-    }
-    index->Add(MakeIndexedWord(q.getColumn(0).getInt64(),
-                               TextAt(q.getColumn(1)).value_or(""),
-                               q.getColumn(2).getInt(), q.getColumn(3).getInt(),
-                               TextAt(q.getColumn(4)), TextAt(q.getColumn(5))));
+  int step = q.tryExecuteStep();
+  if (step == SQLITE_ROW) {
+    // A column reads the statement's current row: made once, not per row.
+    const SQLite::Column kid = q.getColumn(0), reading = q.getColumn(1),
+                         chars = q.getColumn(2), sounds = q.getColumn(3),
+                         part_of_speech = q.getColumn(4),
+                         season_word = q.getColumn(5);
+    do {
+      if ((++rows & 0xFFF) == 0 && stop.load(std::memory_order_relaxed)) {
+        return nullptr;
+      }
+      index->Add(MakeIndexedWord(kid.getInt64(), TextAt(reading).value_or(""),
+                                 chars.getInt(), sounds.getInt(),
+                                 TextAt(part_of_speech), TextAt(season_word)));
+    } while ((step = q.tryExecuteStep()) == SQLITE_ROW);
   }
   if (step != SQLITE_DONE) throw SQLite::Exception(db.getHandle(), step);
   index->Compact();
@@ -129,7 +135,8 @@ struct DrawIndex::Build {
       std::vector<Background> others;
       others.reserve(parts.size());
       for (std::size_t i = 1; i < parts.size(); ++i) {
-        others.emplace_back([&scan, &part = parts[i]] { scan(part); });
+        others.emplace_back([&scan, &part = parts[i]] { scan(part); },
+                            Turn::kBelowScreen);
       }
       scan(parts.front());
     }
@@ -207,7 +214,8 @@ void DrawIndex::StartBuild() {
     }
     build->data_version = DataVersion();
     Build* b = build.get();
-    build->work = Background([b] { b->Run(); });
+    // Nobody waits for it yet: the screens being shown go first.
+    build->work = Background([b] { b->Run(); }, Turn::kBelowScreen);
   } catch (const std::exception&) {
     return;  // the file, or memory: the first draw builds it instead
   }

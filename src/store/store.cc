@@ -343,7 +343,7 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
       store->AddPictureTable();
     }
     if (!check_now) store->StartDamageCheck();
-    store->shared_->index.StartBuild();
+    if (options.build_draw_index) store->shared_->index.StartBuild();
     return store;
   } catch (const SQLite::Exception& e) {
     return ErrorFrom(path, e);

@@ -160,6 +160,9 @@ inline constexpr std::int64_t kKidsPerBuildPart = 125'000;
 struct OpenOptions {
   std::int64_t background_check_pages = kBackgroundCheckPages;
   std::int64_t kids_per_build_part = kKidsPerBuildPart;
+  // Without it the draw index is built by the first draw that needs it: for
+  // work that never draws (saving, reading or checking a word list).
+  bool build_draw_index = true;
 };
 
 class Store {

@@ -54,4 +54,8 @@ void StoreTestAccess::ForgetIndex(Store& store) {
   store.shared().index.Forget();
 }
 
+bool StoreTestAccess::HasDrawIndex(Store& store) {
+  return store.shared().index.following();
+}
+
 }  // namespace wadorimina::store

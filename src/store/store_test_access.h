@@ -33,6 +33,8 @@ struct StoreTestAccess {
   // it, to measure work without it.
   static std::size_t IndexMemoryBytes(Store& store);
   static void ForgetIndex(Store& store);
+  // Whether the draw index is there or being built.
+  static bool HasDrawIndex(Store& store);
 };
 
 }  // namespace wadorimina::store

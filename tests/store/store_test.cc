@@ -206,6 +206,19 @@ TEST(StoreOpen, UsesWriteAheadLog) {
             1);
 }
 
+// Work that never draws opens without the draw index, and a draw after all
+// builds it then.
+TEST(StoreOpen, WithoutTheDrawIndexTheFirstDrawBuildsIt) {
+  TempDataFile f;
+  f.AddWord("犬", "いぬ", std::string("名詞"));
+  f.Close();
+  auto s = f.Reopen(OpenOptions{.build_draw_index = false});
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(StoreTestAccess::HasDrawIndex(*s));
+  EXPECT_EQ(s->CountShiritoriWords(ShiritoriFilter{}), 1);
+  EXPECT_TRUE(StoreTestAccess::HasDrawIndex(*s));
+}
+
 TEST(StoreOpen, WaitsForAnotherProgramBrieflyHoldingTheFile) {
   TempDataFile f;
   SQLite::Database other(f.path(), SQLite::OPEN_READWRITE);

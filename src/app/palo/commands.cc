@@ -68,7 +68,11 @@ bool FindDataFolderFile(Call& call, const app::Surroundings& surroundings,
 bool OpenData(shell::AppContext& app, const Call& call,
               const Environment& environment, Terminal& terminal) {
   app.data.DataFilePath = call.data;
-  auto opened = store::Store::Open(call.data, environment.open);
+  store::OpenOptions options = environment.open;
+  // Only a game and a haiku draw words.
+  options.build_draw_index =
+      call.command == Command::kPlay || call.command == Command::kHaiku;
+  auto opened = store::Store::Open(call.data, options);
   if (auto* error = std::get_if<store::OpenError>(&opened)) {
     std::string message = store::OpenErrorMessage(*error);
     // Someone who has only ever started the program from the menu has no
