@@ -11,8 +11,8 @@
 //                     edict_extra.txt, less exclusions.txt;
 //   words.tsv         of those, the words of child_kept.txt, written as
 //                     children's books write them, and child_extra.tsv,
-//                     less the words child_review.tsv judges unknown; and
-//                     every word of the lists under child_groups/;
+//                     where both passes of child_review.tsv know the word;
+//                     and every word of the lists under child_groups/;
 //   kanji_grades.tsv  the school grade of every kanji, from KANJIDIC.
 // Entries on neither child list go to the review file (by WordNet category
 // of their gloss, things first), and after them the words of words.tsv
@@ -312,7 +312,9 @@ int Run(const std::map<std::string, std::string>& args) {
       not_reviewed += it->first.second + '\t' + it->first.first + '\t' +
                       it->second + "\tnot judged twice yet\n";
     }
-    it = v == Review::Verdict::kUnknown ? child.erase(it) : std::next(it);
+    // A word stays only where both passes knew it; one not yet judged
+    // waits in the review file.
+    it = v == Review::Verdict::kKnown ? std::next(it) : child.erase(it);
   }
 
   // The words a child says, group by group: always in, with their own
@@ -371,10 +373,10 @@ int Run(const std::map<std::string, std::string>& args) {
                      "# child_kept.txt keeps, written with kanji of school "
                      "grades 1 and 2\n"
                      "# only, and the hand-made words of child_extra.tsv,"
-                     " less those\n"
-                     "# that child_review.tsv judges unknown; and the words "
-                     "of the lists\n"
-                     "# under child_groups/.\n" +
+                     " of those\n"
+                     "# the ones that both passes of child_review.tsv know;"
+                     " and the words of\n"
+                     "# the lists under child_groups/.\n" +
                          licence +
                          "# Season words are merged in from "
                          "season_words.tsv.\n",
