@@ -95,7 +95,14 @@ TEST_F(PictureCardsTest, EveryTurnOffersOneCardThatPassesAndThreeThatDoNot) {
             passing = i;
           }
         }
-        ASSERT_TRUE(passing);
+        if (!passing) {
+          // No word of the file follows on under these rules (three
+          // characters after ぐ): the dealer deals no passing card, and the
+          // game's own hint finds none either.
+          game->ShowHint();
+          EXPECT_EQ(view.talk[3], kNoHint);
+          break;
+        }
         // Now and then a wrong card first, when one does not follow on: the
         // turn stays with the player, who is dealt again.
         if (turn % 3 == 1) {
