@@ -274,10 +274,9 @@ WordIndex& DrawIndex::Current() {
 
 DrawIndex::Saved DrawIndex::Save(bool take) {
   Saved saved;
-  if (index_) {
+  if (index_ && take) {
     saved.data_version = index_data_version_;
-    saved.index =
-        take ? std::move(index_) : std::make_unique<WordIndex>(*index_);
+    saved.index = std::move(index_);
   }
   if (build_) saved.queued = build_->ops.size();
   return saved;

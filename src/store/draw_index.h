@@ -57,8 +57,10 @@ class DrawIndex {
   bool following() const { return index_ || build_; }
 
   // What a transaction of many writes puts back when it rolls back: the
-  // index as it stood (taken, for a table about to be emptied, or copied),
-  // or the length of a build's queue.
+  // index as it stood when it is taken (for a table about to be emptied),
+  // or the length of a build's queue. An index that stays in use is not
+  // copied, which would double its memory for every read: a rollback
+  // builds it afresh instead.
   struct Saved {
     std::unique_ptr<WordIndex> index;
     std::int64_t data_version = -1;

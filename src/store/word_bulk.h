@@ -23,7 +23,7 @@ class Statement;
 namespace wadorimina::store {
 
 // The page cache of a bulk write, in KiB (SQLite's negative cache_size).
-inline constexpr int kBulkCacheKiB = 256 * 1024;
+inline constexpr int kBulkCacheKiB = 32 * 1024;
 
 class WordBulkWrite {
  public:

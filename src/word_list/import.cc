@@ -1,6 +1,9 @@
 #include "word_list/import.h"
 
+#include <malloc.h>
+
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "reading/kana.h"
@@ -32,7 +35,9 @@ void StoreAll(store::Store& store, const PendingWords& pending,
   store::WordBulkWrite write(store, clear_first);
   if (write.failed()) return failed(0);
   std::int64_t done = 0;
-  for (const PendingWords::Entry* w : pending.LastOfEachKey()) {
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (!pending.LastOfItsKey(i)) continue;
+    const PendingWords::Entry& w = pending.at(i);
     if (progress && (++done & kProgressEvery) == 0 &&
         !progress({ProgressStep::Stage::kStoring, done, total})) {
       result = ImportResult{};
@@ -41,11 +46,11 @@ void StoreAll(store::Store& store, const PendingWords& pending,
     }
     store::WordBulkWrite::Row row;
     for (std::size_t c = 0; c < kColumnCount; ++c) {
-      kListColumns[c].to_row(row, pending.Value(*w, c), columns.Has(c));
+      kListColumns[c].to_row(row, pending.Value(w, c), columns.Has(c));
     }
     row.chars = Chars(row.reading);
     row.sounds = reading::CountSounds(row.reading);
-    row.tag = w->line;
+    row.tag = static_cast<int>(w.line);
     row.terminated = true;
     const store::WriteResult written = write.Put(row);
     if (written != store::WriteResult::kAdded &&
@@ -114,8 +119,11 @@ ImportStatus CheckListValues(const ListRecord& record, ImportResult& result) {
   return ImportStatus::kDone;
 }
 
-ImportResult ImportWordList(store::Store& store, ByteSource& source,
-                            bool clear_first, const ProgressFn& progress) {
+namespace {
+
+ImportResult ImportAll(store::Store& store, ByteSource& source,
+                       bool clear_first, const ProgressFn& progress,
+                       const ReadLimits& limits) {
   ImportResult result;
   WordListReader reader(source);
   ListRecord header;
@@ -134,8 +142,12 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
   result.notice = MissingColumnsNotice(columns);
 
   PendingWords pending;
-  const BodyRead read = ReadBody(reader, progress, pending, result);
+  const BodyRead read = ReadBody(reader, progress, limits, pending, result);
   if (read == BodyRead::kStopped) return stop(ImportStatus::kStopped);
+  if (read == BodyRead::kTooLarge) {
+    result.stored = 0;
+    return result;
+  }
   const bool failed = read == BodyRead::kFailed;
 
   // Sorting a million words takes a moment; the window says what comes.
@@ -144,15 +156,20 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
                  static_cast<std::int64_t>(pending.size())})) {
     return stop(ImportStatus::kStopped);
   }
+  // What the parts' threads and the sort freed goes back to the system
+  // before the store takes its own.
+  ::malloc_trim(0);
   pending.SortByKey();
+  ::malloc_trim(0);
   // In a clear-read a pair may come once: its second time is a fault, unless
   // another one stands before it in the file. In an add-read the last time
   // wins, as each one changes the row of the one before.
   if (const auto twice = pending.FirstRepeat();
-      clear_first && twice && (!failed || twice->line < result.line)) {
+      clear_first && twice &&
+      (!failed || static_cast<int>(twice->line) < result.line)) {
     result = ImportResult{};
     result.status = ImportStatus::kDuplicate;
-    result.line = twice->line;
+    result.line = static_cast<int>(twice->line);
     result.reading = std::string(pending.Reading(*twice));
     result.word = std::string(pending.Word(*twice));
     return result;
@@ -163,6 +180,22 @@ ImportResult ImportWordList(store::Store& store, ByteSource& source,
   }
   StoreAll(store, pending, columns, clear_first, progress, result);
   return result;
+}
+
+}  // namespace
+
+ImportResult ImportWordList(store::Store& store, ByteSource& source,
+                            bool clear_first, const ProgressFn& progress,
+                            const ReadLimits& limits) {
+  try {
+    return ImportAll(store, source, clear_first, progress, limits);
+  } catch (const std::bad_alloc&) {
+    // Whatever was begun is undone on the way out: the word table stays as
+    // it was.
+    ImportResult result;
+    result.status = ImportStatus::kNoMemory;
+    return result;
+  }
 }
 
 ImportResult ImportWordListFile(store::Store& store, const std::string& path,

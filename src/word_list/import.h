@@ -28,7 +28,9 @@ enum class ImportStatus {
   kUnwritable,  // a value the word table does not take (word_text.h)
   kDuplicate,   // a pair twice in a clear-read
   kStoreFailed,
-  kStopped,  // the user stopped it; nothing changed
+  kStopped,   // the user stopped it; nothing changed
+  kTooLarge,  // more words than a read can hold; nothing changed
+  kNoMemory,  // memory ran out; nothing changed
 };
 
 struct ImportResult {
@@ -47,12 +49,24 @@ struct ImportResult {
   store::Failure failure;
 };
 
+// How a read takes a file in: a window of parts at a time, each part read
+// on a thread of its own, and how much its records may hold at most (with
+// the sort's and the store's own, a read stays within 160 MiB). Tests make
+// them small.
+struct ReadLimits {
+  std::size_t bytes_per_part = 1 << 20;
+  std::size_t parts = 0;  // at once; 0 for one per processor, up to 8
+  std::size_t most_pending_bytes = 80 << 20;
+};
+
 // Reads a word list into the word table; clear_first empties it first.
 // All or nothing: on any failure, or when progress says stop, the word table
 // is left as it was. The whole file is read and checked first, then stored
-// in key order in one transaction.
+// in key order in one transaction. A file too large for the limits is
+// refused (kTooLarge), and memory running out is kNoMemory.
 ImportResult ImportWordList(store::Store& store, ByteSource& source,
-                            bool clear_first, const ProgressFn& progress = {});
+                            bool clear_first, const ProgressFn& progress = {},
+                            const ReadLimits& limits = {});
 // The same from the file at path, which must be a regular file.
 ImportResult ImportWordListFile(store::Store& store, const std::string& path,
                                 bool clear_first,

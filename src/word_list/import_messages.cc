@@ -92,6 +92,14 @@ std::string ImportFailureReason(const ImportResult& result,
     case ImportStatus::kStopped:
       reason = "読込みを中止しました";
       break;
+    case ImportStatus::kTooLarge:
+      reason = "ファイルが大きすぎます（" + line +
+               "まで読んだところで、一度に読込める量を超えました。"
+               "ファイルを分けて、追加読込してください）";
+      break;
+    case ImportStatus::kNoMemory:
+      reason = std::string(kNoMemoryReason);
+      break;
   }
   return reason;
 }

@@ -16,9 +16,6 @@ namespace wadorimina::word_list {
 
 namespace {
 
-// The records of a file after its header are read in parts, each on a
-// thread of its own, when there is enough of them.
-constexpr std::size_t kBytesPerPart = 1 << 20;
 constexpr std::size_t kMostParts = 8;
 
 }  // namespace
@@ -67,8 +64,10 @@ struct PartRead {
 };
 
 // Every kProgressEvery + 1 records, tick (when set) is told the line number
-// and says whether to go on; false when it said stop.
-bool ReadPart(WordListReader& reader, PartRead& out,
+// and says whether to go on; false when it said stop. A part that is not
+// the file's last may end with comment lines, whose record begins in the
+// next part.
+bool ReadPart(WordListReader& reader, PartRead& out, bool final,
               const std::function<bool(int)>& tick) {
   ImportResult& result = out.result;
   ListRecord record;
@@ -80,6 +79,10 @@ bool ReadPart(WordListReader& reader, PartRead& out,
     }
     const WordListReader::Status status = reader.ReadListRecord(false, record);
     if (status == WordListReader::Status::kSkip) {
+      if (!final && reader.read_nothing()) {
+        out.last_line = reader.line_number() - 1;
+        return true;
+      }
       ++result.skipped;
       continue;
     }
@@ -106,16 +109,17 @@ bool ReadPart(WordListReader& reader, PartRead& out,
 }
 
 // Reads every part, the first from line first_line on, the last failing
-// at its end unless whole; false when progress said stop. One part is read
-// on this thread; more each on a thread of its own, while this one tells
-// progress how far they are.
+// at its end unless whole, and ending the file when final; false when
+// progress said stop. One part is read on this thread; more each on a
+// thread of its own, while this one tells progress how far they are.
 bool ReadParts(const std::vector<std::string_view>& parts, bool whole,
-               const ColumnMap& columns, int first_line,
+               bool final, const ColumnMap& columns, int first_line,
                const ProgressFn& progress, std::vector<PartRead>& reads) {
   auto read_one = [&](std::size_t k, const std::function<bool(int)>& tick) {
-    ViewByteSource source(parts[k], !whole && k + 1 == parts.size());
+    const bool last = k + 1 == parts.size();
+    ViewByteSource source(parts[k], !whole && last);
     WordListReader reader(source, columns, k == 0 ? first_line : 0);
-    return ReadPart(reader, reads[k], tick);
+    return ReadPart(reader, reads[k], final && last, tick);
   };
   if (parts.size() == 1) {
     std::function<bool(int)> tick;
@@ -181,52 +185,88 @@ bool ReadParts(const std::vector<std::string_view>& parts, bool whole,
 
 }  // namespace
 
-BodyRead ReadBody(WordListReader& reader, const ProgressFn& progress,
-                  PendingWords& pending, ImportResult& result) {
-  // Read and check the whole file first, in file order, so that the first
-  // fault reported is the first in the file; nothing is stored yet. A
-  // large file is read in parts at once, each up to its own first fault.
-  std::string rest;
-  const bool whole = reader.TakeRest(rest);
-  const std::size_t threads = std::clamp<std::size_t>(
-      std::thread::hardware_concurrency(), 1, kMostParts);
-  const std::vector<std::string_view> parts = CutIntoParts(
-      rest, std::clamp<std::size_t>(rest.size() / kBytesPerPart, 1, threads));
-  std::vector<PartRead> reads(parts.size());
-  if (!ReadParts(parts, whole, reader.columns(), reader.line_number(), progress,
-                 reads)) {
-    return BodyRead::kStopped;
-  }
-  rest = std::string();
+namespace {
 
-  // The parts in file order, up to the first with a fault; a part's lines
-  // are counted on from the end of the one before.
-  std::size_t text_bytes = 0, entries = 0;
-  for (const PartRead& part : reads) {
-    text_bytes += part.pending.text_bytes();
-    entries += part.pending.size();
+// Where the last whole line of bytes ends: after an LF, or after a CR that
+// something other than an LF follows; 0 for none.
+std::size_t LastLineEnd(std::string_view bytes) {
+  for (std::size_t at = bytes.size(); at > 0; --at) {
+    const char c = bytes[at - 1];
+    if (c == '\n' || (c == '\r' && at < bytes.size())) return at;
   }
-  pending.Reserve(text_bytes, entries);
-  bool failed = false;
-  int lines_before = 0;
-  for (std::size_t k = 0; k < reads.size() && !failed; ++k) {
-    PartRead& part = reads[k];
-    const int offset = lines_before;
-    pending.Append(std::move(part.pending), offset);
-    result.stored += part.result.stored;
-    result.skipped += part.result.skipped;
-    if (part.failed) {
-      failed = true;
-      result.status = part.result.status;
-      result.line = part.result.line + offset;
-      result.column = part.result.column;
-      result.width = part.result.width;
-      result.fault = part.result.fault;
-      result.in_utf8 = part.result.in_utf8;
+  return 0;
+}
+
+}  // namespace
+
+BodyRead ReadBody(WordListReader& reader, const ProgressFn& progress,
+                  const ReadLimits& limits, PendingWords& pending,
+                  ImportResult& result) {
+  // Read and check the whole file first, in file order, so that the first
+  // fault reported is the first in the file; nothing is stored yet. The
+  // file comes a window at a time, each read in parts at once, each part up
+  // to its own first fault; memory holds a few megabytes of the file, never
+  // all of it.
+  const std::size_t threads =
+      limits.parts > 0
+          ? limits.parts
+          : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                    kMostParts);
+  const std::size_t per_part = std::max<std::size_t>(limits.bytes_per_part, 1);
+  const std::size_t window = per_part * threads;
+  std::string buffer;
+  int lines = reader.line_number();
+  for (;;) {
+    const bool whole = reader.TakeSome(buffer, window);
+    const bool final = reader.Exhausted();
+    std::size_t cut = final ? buffer.size() : LastLineEnd(buffer);
+    if (cut == 0 && !final) {
+      // No line ends here yet: more of it, until it is too long to read,
+      // which its part then says.
+      if (buffer.size() <= kMaxLineBytes) continue;
+      cut = buffer.size();
     }
-    lines_before = part.last_line + offset;
+    const std::string_view bytes(buffer.data(), cut);
+    const std::vector<std::string_view> parts = CutIntoParts(
+        bytes, std::clamp<std::size_t>(bytes.size() / per_part, 1, threads));
+    std::vector<PartRead> reads(parts.size());
+    if (!ReadParts(parts, whole || cut < buffer.size(),
+                   final && cut == buffer.size(), reader.columns(), lines,
+                   progress, reads)) {
+      return BodyRead::kStopped;
+    }
+
+    // The parts in file order, up to the first with a fault; a part's lines
+    // are counted on from the end of the one before.
+    bool failed = false;
+    int lines_before = 0;
+    for (std::size_t k = 0; k < reads.size() && !failed; ++k) {
+      PartRead& part = reads[k];
+      const int offset = lines_before;
+      pending.Append(std::move(part.pending), offset);
+      result.stored += part.result.stored;
+      result.skipped += part.result.skipped;
+      if (part.failed) {
+        failed = true;
+        result.status = part.result.status;
+        result.line = part.result.line + offset;
+        result.column = part.result.column;
+        result.width = part.result.width;
+        result.fault = part.result.fault;
+        result.in_utf8 = part.result.in_utf8;
+      }
+      lines_before = part.last_line + offset;
+    }
+    lines = lines_before;
+    if (failed) return BodyRead::kFailed;
+    if (pending.bytes() > limits.most_pending_bytes) {
+      result.status = ImportStatus::kTooLarge;
+      result.line = lines;
+      return BodyRead::kTooLarge;
+    }
+    if (cut == buffer.size() && final) return BodyRead::kRead;
+    buffer.erase(0, cut);
   }
-  return failed ? BodyRead::kFailed : BodyRead::kRead;
 }
 
 }  // namespace wadorimina::word_list

@@ -17,16 +17,18 @@ std::vector<std::string_view> CutIntoParts(std::string_view bytes,
                                            std::size_t n);
 
 enum class BodyRead {
-  kRead,     // every record is in pending
-  kFailed,   // pending holds the records before the first fault; result
-             // names the fault
-  kStopped,  // progress said stop
+  kRead,      // every record is in pending
+  kFailed,    // pending holds the records before the first fault; result
+              // names the fault
+  kStopped,   // progress said stop
+  kTooLarge,  // more records than a read holds at once; result says where
 };
 
 // Reads the rest of reader's source, whose header it has read, into
-// pending, in file order; result gets the records stored and skipped and
-// the first fault.
+// pending, in file order, within limits; result gets the records stored and
+// skipped and the first fault.
 BodyRead ReadBody(WordListReader& reader, const ProgressFn& progress,
-                  PendingWords& pending, ImportResult& result);
+                  const ReadLimits& limits, PendingWords& pending,
+                  ImportResult& result);
 
 }  // namespace wadorimina::word_list

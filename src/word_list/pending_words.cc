@@ -1,8 +1,84 @@
 #include "word_list/pending_words.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <new>
+#include <cstring>
+#include <numeric>
 
 namespace wadorimina::word_list {
+
+PendingWords::Mapped::Mapped(std::size_t bytes) : bytes_(bytes) {
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  data_ = static_cast<char*>(p);
+}
+
+PendingWords::Mapped::~Mapped() {
+  if (data_) ::munmap(data_, bytes_);
+}
+
+std::uint32_t PendingWords::Room(std::size_t n) {
+  if (used_ % kBlockBytes + n > kBlockBytes) {
+    used_ += kBlockBytes - used_ % kBlockBytes;
+  }
+  if (used_ / kBlockBytes == blocks_.size()) {
+    blocks_.emplace_back(kBlockBytes);
+  }
+  const auto at = static_cast<std::uint32_t>(used_);
+  used_ += n;
+  return at;
+}
+
+void PendingWords::Push(const Entry& e) {
+  if (count_ / kChunkEntries == chunks_.size()) {
+    chunks_.emplace_back(kChunkEntries * sizeof(Entry));
+  }
+  at(count_++) = e;
+}
+
+std::size_t PendingWords::bytes() const {
+  return blocks_.size() * kBlockBytes +
+         chunks_.size() * kChunkEntries * sizeof(Entry);
+}
+
+void PendingWords::Add(int line, const ListRecord& record) {
+  Entry e{static_cast<std::uint32_t>(line), 0, {}, 0};
+  std::size_t n = 0;
+  for (std::size_t c = 0; c < kColumnCount; ++c) {
+    const Text& value = record.*kListColumns[c].value;
+    if (!value) continue;
+    e.has |= static_cast<std::uint8_t>(1u << c);
+    e.size[c] = static_cast<std::uint16_t>(value->size());
+    n += value->size() + 1;
+  }
+  e.at = Room(n);
+  char* out = blocks_[e.at / kBlockBytes].get() + e.at % kBlockBytes;
+  for (std::size_t c = 0; c < kColumnCount; ++c) {
+    const Text& value = record.*kListColumns[c].value;
+    if (!value) continue;
+    std::memcpy(out, value->data(), value->size());
+    out += value->size();
+    *out++ = '\0';
+  }
+  Push(e);
+}
+
+void PendingWords::Append(PendingWords&& other, int line_offset) {
+  for (std::size_t i = 0; i < other.size(); ++i) {
+    Entry e = other.at(i);
+    const std::size_t n = Bytes(e);
+    const std::uint32_t to = Room(n);
+    std::memcpy(blocks_[to / kBlockBytes].get() + to % kBlockBytes,
+                other.TextOf(e), n);
+    e.at = to;
+    e.line += static_cast<std::uint32_t>(line_offset);
+    Push(e);
+  }
+  other = PendingWords();
+}
 
 void PendingWords::SortByKey() {
   // The first 24 bytes of the key decide nearly every comparison without
@@ -10,75 +86,84 @@ void PendingWords::SortByKey() {
   // every time.
   struct Keyed {
     std::array<std::uint64_t, 3> prefix;
-    std::size_t entry;
+    std::uint32_t entry;
   };
-  std::vector<Keyed> keyed(entries_.size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const std::string_view key = Key(entries_[i]);
-    Keyed& k = keyed[i];
-    k.entry = i;
-    for (std::size_t part = 0; part < k.prefix.size(); ++part) {
-      std::uint64_t bytes = 0;
-      for (std::size_t b = part * 8; b < part * 8 + 8; ++b) {
-        bytes = (bytes << 8) |
-                (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+  std::vector<std::uint32_t> order;
+  {
+    std::vector<Keyed> keyed(size());
+    for (std::size_t i = 0; i < size(); ++i) {
+      const std::string_view key = Key(at(i));
+      Keyed& k = keyed[i];
+      k.entry = static_cast<std::uint32_t>(i);
+      for (std::size_t part = 0; part < k.prefix.size(); ++part) {
+        std::uint64_t bytes = 0;
+        for (std::size_t b = part * 8; b < part * 8 + 8; ++b) {
+          bytes = (bytes << 8) |
+                  (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+        }
+        k.prefix[part] = bytes;
       }
-      k.prefix[part] = bytes;
     }
+    auto less = [this](const Keyed& a, const Keyed& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix;
+      const int c = Key(at(a.entry)).compare(Key(at(b.entry)));
+      return c != 0 ? c < 0 : a.entry < b.entry;
+    };
+    // A file saved by this program is in key order already.
+    if (std::is_sorted(keyed.begin(), keyed.end(), less)) return;
+    std::sort(keyed.begin(), keyed.end(), less);
+    order.resize(keyed.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].entry;
   }
-  auto less = [this](const Keyed& a, const Keyed& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int c = Key(entries_[a.entry]).compare(Key(entries_[b.entry]));
-    return c != 0 ? c < 0 : a.entry < b.entry;
-  };
-  // A file saved by this program is in key order already.
-  if (std::is_sorted(keyed.begin(), keyed.end(), less)) return;
-  std::sort(keyed.begin(), keyed.end(), less);
 
-  std::string text;
-  text.reserve(text_.size());
-  std::vector<Entry> entries;
-  entries.reserve(entries_.size());
-  // Each entry is somewhere else; asking for it a few entries ahead lets
-  // the fetches overlap.
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < keyed.size(); ++i) {
-    if (i + 2 * kAhead < keyed.size()) {
-      __builtin_prefetch(&entries_[keyed[i + 2 * kAhead].entry]);
+  // The entries into their new places where they stand, a cycle of the
+  // order at a time, so that no second set of them is ever held: the new
+  // i-th is the old order[i]-th.
+  for (std::uint32_t i = 0; i < order.size(); ++i) {
+    if (order[i] == i) continue;
+    const Entry first = at(i);
+    std::uint32_t j = i;
+    for (;;) {
+      const std::uint32_t from = order[j];
+      order[j] = j;
+      if (from == i) {
+        at(j) = first;
+        break;
+      }
+      at(j) = at(from);
+      j = from;
     }
-    if (i + kAhead < keyed.size()) {
-      __builtin_prefetch(text_.data() + entries_[keyed[i + kAhead].entry].at);
-    }
-    Entry e = entries_[keyed[i].entry];
-    const std::size_t from = e.at;
-    e.at = text.size();
-    text.append(text_, from, Bytes(e));
-    entries.push_back(e);
   }
-  text_ = std::move(text);
-  entries_ = std::move(entries);
+  order = {};
+
+  // Then the texts, into new blocks in the new order.
+  PendingWords sorted;
+  sorted.chunks_ = std::move(chunks_);
+  sorted.count_ = count_;
+  // Each text is somewhere else; asking for it a few entries ahead lets the
+  // fetches overlap.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (i + kAhead < count_) __builtin_prefetch(TextOf(sorted.at(i + kAhead)));
+    Entry& e = sorted.at(i);
+    const std::size_t n = Bytes(e);
+    const std::uint32_t to = sorted.Room(n);
+    std::memcpy(sorted.blocks_[to / kBlockBytes].get() + to % kBlockBytes,
+                TextOf(e), n);
+    e.at = to;
+  }
+  *this = std::move(sorted);
 }
 
 std::optional<PendingWords::Entry> PendingWords::FirstRepeat() const {
   std::optional<Entry> first;
-  for (std::size_t i = 1; i < entries_.size(); ++i) {
-    const Entry& b = entries_[i];
-    if (SameKey(entries_[i - 1], b) && (!first || b.line < first->line)) {
+  for (std::size_t i = 1; i < size(); ++i) {
+    const Entry& b = at(i);
+    if (SameKey(at(i - 1), b) && (!first || b.line < first->line)) {
       first = b;
     }
   }
   return first;
-}
-
-std::vector<const PendingWords::Entry*> PendingWords::LastOfEachKey() const {
-  std::vector<const Entry*> last;
-  last.reserve(entries_.size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
-    if (i + 1 < entries_.size() && SameKey(e, entries_[i + 1])) continue;
-    last.push_back(&e);
-  }
-  return last;
 }
 
 }  // namespace wadorimina::word_list

@@ -4,9 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "word_list/format.h"
@@ -15,52 +16,38 @@ namespace wadorimina::word_list {
 
 // Every fault of a file is found before anything is stored: SQLite runs many
 // times faster on rows in key order, and a read that fails or is stopped
-// has nothing to undo but a transaction. The texts of all records share one
-// buffer, so a million lines take tens of megabytes, not hundreds.
+// has nothing to undo but a transaction. The texts of all records share
+// blocks of a fixed size and the entries chunks of one, so that a million
+// lines take tens of megabytes, and growing never copies what is held.
 class PendingWords {
  public:
   struct Entry {
-    int line;
-    // In text_: the values of the columns in kListColumns' order, each
-    // that the record has followed by a NUL (no stored text holds one).
-    // The reading, its NUL and the word are then the key as one string
-    // that orders as the pair does.
-    std::size_t at;
+    std::uint32_t line;
+    // In the blocks: the values of the columns in kListColumns' order, each
+    // that the record has followed by a NUL (no stored text holds one),
+    // never across two blocks. The reading, its NUL and the word are then
+    // the key as one string that orders as the pair does.
+    std::uint32_t at;
     std::array<std::uint16_t, kColumnCount> size;
-    std::array<bool, kColumnCount> has;
+    std::uint8_t has;  // a bit per column
   };
 
-  // The record has a reading and a word.
-  void Add(int line, const ListRecord& record) {
-    Entry e{line, text_.size(), {}, {}};
-    for (std::size_t c = 0; c < kColumnCount; ++c) {
-      const Text& value = record.*kListColumns[c].value;
-      e.has[c] = value.has_value();
-      if (!e.has[c]) continue;
-      e.size[c] = static_cast<std::uint16_t>(value->size());
-      text_.append(*value);
-      text_.push_back('\0');
-    }
-    entries_.push_back(e);
-  }
+  PendingWords() = default;
+  PendingWords(PendingWords&&) = default;
+  PendingWords& operator=(PendingWords&&) = default;
 
-  std::size_t size() const { return entries_.size(); }
-  std::size_t text_bytes() const { return text_.size(); }
-  void Reserve(std::size_t text_bytes, std::size_t entries) {
-    text_.reserve(text_bytes);
-    entries_.reserve(entries);
-  }
+  // The record has a reading and a word.
+  void Add(int line, const ListRecord& record);
   // The entries of the part of a file after this one, its lines counted
-  // on from line_offset.
-  void Append(PendingWords&& other, int line_offset) {
-    const std::size_t base = text_.size();
-    text_ += other.text_;
-    for (Entry e : other.entries_) {
-      e.at += base;
-      e.line += line_offset;
-      entries_.push_back(e);
-    }
-    other = PendingWords();
+  // on from line_offset; other is left empty.
+  void Append(PendingWords&& other, int line_offset);
+
+  std::size_t size() const { return count_; }
+  // What the texts and entries hold in memory.
+  std::size_t bytes() const;
+  const Entry& at(std::size_t i) const {
+    return reinterpret_cast<const Entry*>(
+        chunks_[i / kChunkEntries].get())[i % kChunkEntries];
   }
 
   std::string_view Reading(const Entry& e) const {
@@ -70,7 +57,7 @@ class PendingWords {
   // The value of a column, nullopt when the record has none.
   std::optional<std::string_view> Value(const Entry& e,
                                         std::size_t column) const {
-    if (!e.has[column]) return std::nullopt;
+    if (!Has(e, column)) return std::nullopt;
     return Field(e, column);
   }
 
@@ -84,33 +71,73 @@ class PendingWords {
   // before it.
   std::optional<Entry> FirstRepeat() const;
 
-  // After SortByKey, in key order, one entry per pair: the last in the file.
-  std::vector<const Entry*> LastOfEachKey() const;
+  // After SortByKey: entry i is the last of its pair in the file, the one a
+  // read stores.
+  bool LastOfItsKey(std::size_t i) const {
+    return i + 1 >= size() || !SameKey(at(i), at(i + 1));
+  }
 
  private:
+  static constexpr std::size_t kBlockBytes = 1 << 20;
+  static constexpr std::size_t kChunkEntries = 1 << 16;
+
+  // Memory of its own from the system, given back the moment it is freed:
+  // the allocator would keep blocks freed by the sort or by a part's thread
+  // and the process would hold them to its end.
+  class Mapped {
+   public:
+    explicit Mapped(std::size_t bytes);
+    ~Mapped();
+    Mapped(Mapped&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), bytes_(other.bytes_) {}
+    Mapped& operator=(Mapped&&) = delete;
+    Mapped(const Mapped&) = delete;
+    char* get() const { return data_; }
+
+   private:
+    char* data_;
+    std::size_t bytes_;
+  };
+
+  static bool Has(const Entry& e, std::size_t column) {
+    return (e.has >> column) & 1u;
+  }
+  const char* TextOf(const Entry& e) const {
+    return blocks_[e.at / kBlockBytes].get() + e.at % kBlockBytes;
+  }
   std::string_view Field(const Entry& e, std::size_t column) const {
-    std::size_t at = e.at;
+    std::size_t skip = 0;
     for (std::size_t k = 0; k < column; ++k) {
-      at += e.has[k] ? e.size[k] + 1u : 0u;
+      if (Has(e, k)) skip += e.size[k] + 1u;
     }
-    return std::string_view(text_).substr(at, e.size[column]);
+    return std::string_view(TextOf(e) + skip, e.size[column]);
   }
   std::string_view Key(const Entry& e) const {
-    return std::string_view(text_).substr(e.at, e.size[0] + 1u + e.size[1]);
+    return std::string_view(TextOf(e), e.size[0] + 1u + e.size[1]);
   }
   // The bytes of all of the entry's texts and their NULs.
   static std::size_t Bytes(const Entry& e) {
     std::size_t n = 0;
-    for (std::size_t k = 0; k < kColumnCount; ++k)
-      n += e.has[k] ? e.size[k] + 1u : 0u;
+    for (std::size_t k = 0; k < kColumnCount; ++k) {
+      if (Has(e, k)) n += e.size[k] + 1u;
+    }
     return n;
   }
   bool SameKey(const Entry& a, const Entry& b) const {
     return Key(a) == Key(b);
   }
+  Entry& at(std::size_t i) {
+    return reinterpret_cast<Entry*>(
+        chunks_[i / kChunkEntries].get())[i % kChunkEntries];
+  }
+  // Room for n bytes of text that do not cross a block; its offset.
+  std::uint32_t Room(std::size_t n);
+  void Push(const Entry& e);
 
-  std::string text_;
-  std::vector<Entry> entries_;
+  std::vector<Mapped> blocks_;
+  std::size_t used_ = 0;  // the end of the text, as an offset
+  std::vector<Mapped> chunks_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace wadorimina::word_list

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace wadorimina::word_list {
 
@@ -22,6 +23,10 @@ using ProgressFn = std::function<bool(const ProgressStep&)>;
 
 // The text above the progress bar.
 std::string ProgressText(const ProgressStep& step);
+
+// What a read or save says when memory ran out, after what it could not do.
+inline constexpr std::string_view kNoMemoryReason =
+    "メモリが足りません。ほかのプログラムを閉じてから、やり直してください。";
 
 // Lines or words between two calls of a progress function, less one.
 inline constexpr std::int64_t kProgressEvery = 4096 - 1;

@@ -58,12 +58,37 @@ bool WordListReader::TakeRest(std::string& rest) {
   return !failed_;
 }
 
+bool WordListReader::TakeSome(std::string& more, std::size_t bytes) {
+  const std::size_t goal = more.size() + bytes;
+  more.append(piece_, std::min(pos_, piece_.size()));
+  piece_.clear();
+  pos_ = 0;
+  while (!ended_ && !failed_ && more.size() < goal) {
+    switch (source_.Read(piece_)) {
+      case ByteSource::Status::kData:
+        more += piece_;
+        break;
+      case ByteSource::Status::kEnd:
+        ended_ = true;
+        break;
+      case ByteSource::Status::kError:
+        failed_ = true;
+        break;
+    }
+  }
+  piece_.clear();
+  return !failed_;
+}
+
+bool WordListReader::Exhausted() { return PeekByte() < 0; }
+
 WordListReader::Status WordListReader::ReadListLine(ListLine& line) {
   line = ListLine();
   std::string& bytes = line_bytes_;
   bytes.clear();
   // CR and LF never occur inside a CP932 character, so lines split on bytes,
   // taken a run at a time from the piece at hand.
+  bool ended_line = false;
   while (PeekByte() >= 0) {
     const char* begin = piece_.data() + pos_;
     const char* end = piece_.data() + piece_.size();
@@ -80,9 +105,11 @@ WordListReader::Status WordListReader::ReadListLine(ListLine& line) {
     if (stop == end) continue;
     ++pos_;
     if (*stop == '\r' && PeekByte() == '\n') NextByte();
+    ended_line = true;
     break;
   }
   ++line_number_;
+  read_nothing_ = bytes.empty() && !ended_line;
   if (failed_) return Status::kReadFailed;
   const std::optional<std::string> text = reading::Cp932ToUtf8(bytes);
   if (!text) return Status::kBadCharacters;

@@ -43,6 +43,14 @@ class WordListReader {
   // Everything not yet read, to the source's end; false when the source
   // failed before it.
   bool TakeRest(std::string& rest);
+  // Appends what is not yet read to more, until it has grown by at least
+  // bytes or the source has ended or failed; false when it failed.
+  bool TakeSome(std::string& more, std::size_t bytes);
+  // The source has ended or failed: nothing more to take.
+  bool Exhausted();
+  // The last line read was no line at all: the source ended where it
+  // would have begun.
+  bool read_nothing() const { return read_nothing_; }
 
  private:
   // Next byte, or -1 at the end; throws nothing, records a failure.
@@ -57,6 +65,7 @@ class WordListReader {
   ColumnMap columns_;
   int line_number_ = 0;
   std::string line_bytes_;
+  bool read_nothing_ = false;
 };
 
 }  // namespace wadorimina::word_list

@@ -4,6 +4,9 @@
 // stopped against the file as it was.
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -86,9 +89,10 @@ class WordListBulkTest : public ::testing::Test {
   store::Store& db() { return file.store(); }
 
   ImportResult Read(const std::string& bytes, bool clear_first,
-                    const ProgressFn& progress = {}) {
+                    const ProgressFn& progress = {},
+                    const ReadLimits& limits = {}) {
     StringByteSource source(bytes);
-    return ImportWordList(db(), source, clear_first, progress);
+    return ImportWordList(db(), source, clear_first, progress, limits);
   }
 
   testing::TempDataFile file;
@@ -364,31 +368,106 @@ TEST_F(WordListBulkTest, AFileReadInPartsReadsAsOneAndNamesTheFirstFault) {
        ImportStatus::kBadCharacters,
        late},
   };
-  const std::string before = testing::TableDump(file.path());
-  for (const auto& c : cases) {
-    const ImportResult result = Read(list.Bytes(c.changed), c.clear_first);
-    EXPECT_EQ(result.status, c.status) << c.name;
-    EXPECT_EQ(result.line, c.line) << c.name;
-    EXPECT_TRUE(testing::TableDump(file.path()) == before) << c.name;
+  // The file comes a window of parts at a time: windows of one part, and
+  // windows so small that many cut a record's comment line from it.
+  const struct {
+    const char* name;
+    ReadLimits limits;
+  } windows[] = {
+      {"as a read takes it", {}},
+      {"windows of one part", {64 * 1024, 1}},
+      {"small windows of three parts", {2000, 3}},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.name);
+    const auto read = [&](const std::string& bytes, bool clear_first) {
+      return Read(bytes, clear_first, {}, w.limits);
+    };
+    const std::string before = testing::TableDump(file.path());
+    for (const auto& c : cases) {
+      const ImportResult result = read(list.Bytes(c.changed), c.clear_first);
+      EXPECT_EQ(result.status, c.status) << c.name;
+      EXPECT_EQ(result.line, c.line) << c.name;
+      EXPECT_TRUE(testing::TableDump(file.path()) == before) << c.name;
+    }
+
+    // A file that breaks in its last line.
+    const std::string bytes = list.Bytes();
+    StringByteSource breaking(bytes, bytes.size() - 5);
+    const ImportResult broken =
+        ImportWordList(db(), breaking, true, {}, w.limits);
+    EXPECT_EQ(broken.status, ImportStatus::kReadFailed);
+    EXPECT_EQ(broken.line, list.Lines());
+
+    const ImportResult whole = read(bytes, true);
+    ASSERT_EQ(whole.status, ImportStatus::kDone);
+    // As the check, which reads line by line: the empty record after the
+    // last comment line too.
+    StringByteSource again(bytes);
+    EXPECT_EQ(whole.skipped, CheckWordList(again, true, "f").skipped);
+    EXPECT_EQ(whole.skipped, list.skipped() + 1);
+    EXPECT_EQ(whole.stored, static_cast<int>(list.words().size()));
+    EXPECT_TRUE(WordsOf(db()) == list.words());
+    testing::ExpectIndexAgreesWithSql(db(), "read in parts");
   }
+}
 
-  // A file that breaks in its last line.
-  const std::string bytes = list.Bytes();
-  StringByteSource breaking(bytes, bytes.size() - 5);
-  const ImportResult broken = ImportWordList(db(), breaking, true);
-  EXPECT_EQ(broken.status, ImportStatus::kReadFailed);
-  EXPECT_EQ(broken.line, list.Lines());
+// A file with more words than a read may hold is refused as it comes, not
+// first read whole; the word table stays as it was.
+TEST_F(WordListBulkTest, AFileTooLargeToHoldIsRefusedAndChangesNothing) {
+  const LargeList list;
+  const std::string before = testing::TableDump(file.path());
+  const ReadLimits limits{64 * 1024, 2, 2 << 20};
+  for (const bool clear_first : {true, false}) {
+    const ImportResult result = Read(list.Bytes(), clear_first, {}, limits);
+    EXPECT_EQ(result.status, ImportStatus::kTooLarge);
+    EXPECT_GT(result.line, 1);
+    EXPECT_LT(result.line, list.Lines());
+    const std::string message = ImportMessage(result, "f");
+    EXPECT_NE(message.find("ファイルが大きすぎます（" +
+                           std::to_string(result.line) + "行目まで読んだ"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("言葉の表は読込みの前のままです"),
+              std::string::npos);
+    EXPECT_TRUE(testing::TableDump(file.path()) == before);
+  }
+  // Within the limit the same file reads.
+  EXPECT_EQ(Read(list.Bytes(), true).status, ImportStatus::kDone);
+}
 
-  const ImportResult read = Read(bytes, true);
-  ASSERT_EQ(read.status, ImportStatus::kDone);
-  // As the check, which reads line by line: the empty record after the
-  // last comment line too.
-  StringByteSource again(bytes);
-  EXPECT_EQ(read.skipped, CheckWordList(again, true, "f").skipped);
-  EXPECT_EQ(read.skipped, list.skipped() + 1);
-  EXPECT_EQ(read.stored, static_cast<int>(list.words().size()));
-  EXPECT_TRUE(WordsOf(db()) == list.words());
-  testing::ExpectIndexAgreesWithSql(db(), "read in parts");
+// Memory runs out in the middle of a read: a message, never the end of the
+// program, and the word table as it was.
+TEST_F(WordListBulkTest, MemoryRunningOutIsAMessageAndChangesNothing) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+#endif
+  const std::string bytes = LargeList().Bytes();
+  const std::string before = testing::TableDump(file.path());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for little more than the process holds now: not for a window of
+    // the file.
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    const rlim_t held = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE);
+    const rlimit limit{held + (4 << 20), held + (4 << 20)};
+    ::setrlimit(RLIMIT_AS, &limit);
+    const ImportResult result = Read(bytes, true);
+    const std::string message = ImportMessage(result, "f");
+    const bool told =
+        result.status == ImportStatus::kNoMemory &&
+        message.find("メモリが足りません") != std::string::npos &&
+        message.find("言葉の表は読込みの前のままです") != std::string::npos;
+    ::_exit(told ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(testing::TableDump(file.path()) == before);
 }
 
 TEST_F(WordListBulkTest, AFileReadInPartsCanBeStoppedWhileReading) {
