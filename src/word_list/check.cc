@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+#include "reading/kana.h"
+#include "reading/utf8.h"
 #include "word_list/import.h"
 #include "word_list/reader.h"
 
@@ -58,6 +60,13 @@ ListCheck CheckWordList(ByteSource& source, bool clear_first,
       fail(refused, result);
       continue;
     }
+    if (std::string warning =
+            ReadingWarning(reader.line_number(), *record.reading);
+        !warning.empty()) {
+      check.problems.push_back(
+          {reader.line_number(), false, std::move(warning), true});
+      ++check.warnings;
+    }
     if (!pairs.emplace(*record.reading, *record.word).second) {
       // An add-read stores the later line over the earlier one.
       if (clear_first) {
@@ -70,6 +79,20 @@ ListCheck CheckWordList(ByteSource& source, bool clear_first,
     ++check.words;
   }
   return check;
+}
+
+std::string ReadingWarning(int line, std::string_view reading) {
+  const std::string where =
+      std::to_string(line) + "行目の読み「" + std::string(reading) + "」";
+  if (reading::NormalizeReading(reading).empty()) {
+    return where + "はかなではありません（このまま登録されます）";
+  }
+  for (const char32_t c : reading::ToU32(reading)) {
+    if (c >= 0xFF61 && c <= 0xFF9F) {
+      return where + "は半角カタカナです（このまま登録されます）";
+    }
+  }
+  return "";
 }
 
 ListCheck CheckWordListFile(const std::string& path, bool clear_first) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "word_list/byte_source.h"
@@ -13,6 +14,9 @@ struct ListProblem {
   int line = 0;          // 0: the file itself
   bool skipped = false;  // a read passes over it; otherwise a read fails
   std::string reason;    // with its line, as the import messages say it
+  // A read stores it as it stands, but a parent may want to mend it first:
+  // a reading that is not kana, or in half-width katakana.
+  bool warning = false;
 };
 
 struct ListCheck {
@@ -20,14 +24,19 @@ struct ListCheck {
   int words = 0;    // different pairs a read would store
   int skipped = 0;
   int failures = 0;
+  int warnings = 0;
   std::vector<ListProblem> problems;  // in line order
 };
 
 // Reads as ImportWordList does, storing nothing, and goes on past every
 // record that would stop a read, until a line whose end it cannot find. A
-// pair twice fails only a clear-read.
+// pair twice fails only a clear-read. Readings a read stores but a game
+// would not take as typed are warnings.
 ListCheck CheckWordList(ByteSource& source, bool clear_first,
                         const std::string& path);
 ListCheck CheckWordListFile(const std::string& path, bool clear_first);
+
+// The warning for a reading, with its line, or "" when it is kana.
+std::string ReadingWarning(int line, std::string_view reading);
 
 }  // namespace wadorimina::word_list

@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,6 +127,17 @@ class BatchWriter {
   }
 
   std::optional<ExportResult> Write(const Batch& batch) {
+    try {
+      return Convert(batch);
+    } catch (const std::bad_alloc&) {
+      // Told like any other failed batch, so that Put stops waiting.
+      ExportResult result;
+      result.status = ExportStatus::kNoMemory;
+      return result;
+    }
+  }
+
+  std::optional<ExportResult> Convert(const Batch& batch) {
     const std::optional<std::string> bytes = reading::Utf8ToCp932(batch.text);
     ExportResult result;
     if (!bytes) {
@@ -221,6 +233,10 @@ ExportResult WriteWordList(store::Store& store, bool with_season_word,
     if (store.ForEachWordText(visit) && !hand_over()) {
       stopped = ExportStatus::kDone;
     }
+  } catch (const std::bad_alloc&) {
+    writer.Finish();
+    result.status = ExportStatus::kNoMemory;
+    return result;
   } catch (...) {
     // Reading the word table failed.
     writer.Finish();
@@ -404,6 +420,9 @@ std::string ExportMessage(const ExportResult& result, const std::string& path) {
       break;
     case ExportStatus::kStoreFailed:
       reason = "言葉の表を読めませんでした";
+      break;
+    case ExportStatus::kNoMemory:
+      reason = std::string(kNoMemoryReason);
       break;
     case ExportStatus::kStopped:
       return std::string("保存を中止しました") +

@@ -35,7 +35,8 @@ enum class ExportStatus {
   kUnencodable,     // a character Shift_JIS has no code for
   kUnwritableMark,  // a double quote or line break inside a value
   kStoreFailed,
-  kStopped,  // the user stopped it; no file was changed
+  kNoMemory,  // memory ran out; no file was changed
+  kStopped,   // the user stopped it; no file was changed
 };
 
 struct ExportResult {

@@ -239,12 +239,19 @@ TEST(PaloTest, ADashIsStandardInputOrOutput) {
   EXPECT_EQ(saved.err, "保存しました\n（標準出力）\n");
   EXPECT_FALSE(std::filesystem::exists(file.dir() / "-"));
 
-  const Outcome checked = Palo({"check", "-"}, list + "\"\",\"猫\"\r\n");
+  const Outcome checked =
+      Palo({"check", "-"}, list + "\"\",\"猫\"\r\n" +
+                               *reading::Utf8ToCp932("\"inu\",\"犬\"\r\n"));
   EXPECT_EQ(checked.status, kExitOk) << checked.err;
   EXPECT_NE(checked.out.find("4行目は読みか言葉がないので"), std::string::npos)
       << checked.out;
-  EXPECT_NE(checked.out.find("レコード 3、言葉 2、読み飛ばし 1、失敗 0"),
+  // A warning goes with the skipped lines and fails nothing.
+  EXPECT_NE(checked.out.find("5行目の読み「inu」はかなではありません"),
             std::string::npos)
+      << checked.out;
+  EXPECT_NE(
+      checked.out.find("レコード 4、言葉 3、読み飛ばし 1、失敗 0、注意 1"),
+      std::string::npos)
       << checked.out;
 
   const Outcome broken = Palo({"--data", file.path(), "import", "-"},

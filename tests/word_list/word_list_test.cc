@@ -452,6 +452,57 @@ TEST_F(WordListTest, EverySkippedLineIsCounted) {
             "読込みました\rf\r（読みか言葉のない 3 行は読み飛ばしました）");
 }
 
+// A reading that is not kana, or in half-width katakana, is stored as it
+// stands; the check names it first, and does not fail for it.
+TEST_F(WordListTest, TheCheckWarnsOfReadingsThatAreNotKanaAndStillPasses) {
+  const struct {
+    const char* reading;
+    const char* warning;  // "" for none
+  } cases[] = {
+      {"いぬ", ""},
+      {"イヌ", ""},
+      {"らーめん", ""},
+      {"inu", "はかなではありません"},
+      {"123", "はかなではありません"},
+      {"xx", "はかなではありません"},
+      {"いぬ1", "はかなではありません"},
+      {"ｲﾇ", "は半角カタカナです"},
+      {"ｶﾞﾑ", "は半角カタカナです"},
+  };
+  std::string list = "読み,言葉\r\n";
+  for (const auto& c : cases) list += std::string(c.reading) + ",語\r\n";
+  StringByteSource source(Sjis(list));
+  const ListCheck check = CheckWordList(source, true, "f");
+  EXPECT_EQ(check.failures, 0);
+  EXPECT_EQ(check.words, static_cast<int>(std::size(cases)));
+  int warned = 0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.reading);
+    const int line = static_cast<int>(i) + 2;
+    const auto problem =
+        std::find_if(check.problems.begin(), check.problems.end(),
+                     [&](const ListProblem& p) { return p.line == line; });
+    if (*c.warning == 0) {
+      EXPECT_EQ(problem, check.problems.end());
+      continue;
+    }
+    ++warned;
+    ASSERT_NE(problem, check.problems.end());
+    EXPECT_TRUE(problem->warning);
+    EXPECT_FALSE(problem->skipped);
+    EXPECT_EQ(problem->reason, std::to_string(line) + "行目の読み「" +
+                                   c.reading + "」" + c.warning +
+                                   "（このまま登録されます）");
+  }
+  EXPECT_EQ(check.warnings, warned);
+
+  ASSERT_EQ(Import(db(), list, true).status, ImportStatus::kDone);
+  for (const auto& c : cases) {
+    EXPECT_EQ(db().WordsWithReading(c.reading).size(), 1u) << c.reading;
+  }
+}
+
 TEST_F(WordListTest, AddReadChangesKnownWordsOnlyInTheColumnsTheFileHas) {
   file.AddWord("犬", "いぬ", "名詞", "春");
   file.AddWord("猫", "ねこ", "名詞", "冬");

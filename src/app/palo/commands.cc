@@ -180,11 +180,15 @@ int Check(const Call& call, Terminal& terminal) {
     check = word_list::CheckWordListFile(call.file, call.clear);
   }
   for (const word_list::ListProblem& problem : check.problems) {
-    (problem.skipped ? terminal.out : terminal.err) << AsLines(problem.reason);
+    (problem.skipped || problem.warning ? terminal.out : terminal.err)
+        << AsLines(problem.reason);
   }
   terminal.out << "レコード " << check.records << "、言葉 " << check.words
                << "、読み飛ばし " << check.skipped << "、失敗 "
-               << check.failures << "\n";
+               << check.failures;
+  // Warnings leave the status alone: a read takes those records.
+  if (check.warnings > 0) terminal.out << "、注意 " << check.warnings;
+  terminal.out << "\n";
   return check.failures == 0 ? kExitOk : kExitFailed;
 }
 
