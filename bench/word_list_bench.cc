@@ -9,7 +9,9 @@
 //   save of N words beside `sqlite3 -csv` of the same rows to a file;
 //   the first shiritori reply and the first haiku after opening the file and
 //   after a clear-read, and opening with the settings beside the default
-//   data file; the draw index's bytes per word.
+//   data file; the draw index's bytes per word; the peak memory of each
+//   clear-read and of the add-read above what the process held just before,
+//   beside that figure.
 // N is 1,000,000, or WADORIMINA_BENCH_WORDS. Each benchmark reports the
 // median of its repetitions; a table of the medians closes the output.
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -239,6 +241,35 @@ double ShellImport(const fs::path& csv) {
   return Shell("sqlite3 '" + db.string() + "' < '" + script.string() + "'");
 }
 
+// The process's memory in MiB, from /proc/self/status: "VmRSS" now, or
+// "VmHWM" its peak since the last Reset.
+double MemoryMiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) {
+      return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    }
+  }
+  return 0;
+}
+
+// The peak of what runs between its making and Above, beside what the
+// process held at rest just before.
+class PeakMemory {
+ public:
+  PeakMemory() {
+    // Writing 5 resets the peak (VmHWM) to what is held now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    rest_ = MemoryMiB("VmRSS");
+  }
+  double rest() const { return rest_; }
+  double Above() const { return MemoryMiB("VmHWM") - rest_; }
+
+ private:
+  double rest_ = 0;
+};
+
 void ClearRead(benchmark::State& state, bool sorted) {
   Files& f = TheFiles();
   const fs::path& list = sorted ? f.sorted_list : f.random_list;
@@ -248,9 +279,12 @@ void ClearRead(benchmark::State& state, bool sorted) {
   for (auto _ : state) {
     const std::string path = f.Copy(f.default_file, "clear");
     auto db = OpenOrDie(path);
+    const PeakMemory memory;
     const auto start = Clock::now();
     ExpectDone(word_list::ImportWordListFile(*db, list.string(), true));
     const double ours = Since(start);
+    figures[name + ": MiB above rest"].push_back(memory.Above());
+    figures[name + ": MiB at rest"].push_back(memory.rest());
     db.reset();
     Record(state, name, ours, name + ": sqlite3 .import", ShellImport(csv));
   }
@@ -269,9 +303,13 @@ void BM_AddReadNew(benchmark::State& state) {
     ExpectDone(
         word_list::ImportWordListFile(*db, f.random_list.string(), true));
     const double clear = Since(start);
+    const PeakMemory memory;
     start = Clock::now();
     ExpectDone(word_list::ImportWordListFile(*db, f.new_list.string(), false));
-    Record(state, "add-read N new into N", Since(start),
+    const double add = Since(start);
+    figures["add-read N new into N: MiB above rest"].push_back(memory.Above());
+    figures["add-read N new into N: MiB at rest"].push_back(memory.rest());
+    Record(state, "add-read N new into N", add,
            "add-read: the clear-read before it", clear);
   }
 }
@@ -478,7 +516,10 @@ int main(int argc, char** argv) {
               wadorimina::TheFiles().words);
   for (const auto& [name, values] : wadorimina::figures) {
     const double median = wadorimina::Median(values);
-    if (name.find("bytes") != std::string::npos) {
+    if (name.find("MiB") != std::string::npos) {
+      std::printf("  %-45s %10.1f MiB  (%zu runs)\n", name.c_str(), median,
+                  values.size());
+    } else if (name.find("bytes") != std::string::npos) {
       std::printf("  %-45s %10.1f B    (%zu runs)\n", name.c_str(), median,
                   values.size());
     } else {

@@ -41,7 +41,12 @@ class FileByteSink : public ByteSink {
 };
 
 bool HasUnwritableMark(std::optional<std::string_view> value) {
-  return value && value->find_first_of("\"\r\n") != std::string_view::npos;
+  if (!value) return false;
+  // A byte at a time: find_first_of asks memchr once for every byte.
+  for (const char c : *value) {
+    if (c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
 }
 
 }  // namespace

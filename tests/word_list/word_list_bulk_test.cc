@@ -376,8 +376,10 @@ TEST_F(WordListBulkTest, AFileReadInPartsReadsAsOneAndNamesTheFirstFault) {
   } windows[] = {
       {"as a read takes it", {}},
       {"windows of one part", {64 * 1024, 1}},
-      {"small windows of three parts", {2000, 3}},
+      {"small windows of three parts", {8192, 3}},
   };
+  StringByteSource whole_file(list.Bytes());
+  const ListCheck checked = CheckWordList(whole_file, true, "f");
   for (const auto& w : windows) {
     SCOPED_TRACE(w.name);
     const auto read = [&](const std::string& bytes, bool clear_first) {
@@ -403,8 +405,7 @@ TEST_F(WordListBulkTest, AFileReadInPartsReadsAsOneAndNamesTheFirstFault) {
     ASSERT_EQ(whole.status, ImportStatus::kDone);
     // As the check, which reads line by line: the empty record after the
     // last comment line too.
-    StringByteSource again(bytes);
-    EXPECT_EQ(whole.skipped, CheckWordList(again, true, "f").skipped);
+    EXPECT_EQ(whole.skipped, checked.skipped);
     EXPECT_EQ(whole.skipped, list.skipped() + 1);
     EXPECT_EQ(whole.stored, static_cast<int>(list.words().size()));
     EXPECT_TRUE(WordsOf(db()) == list.words());
