@@ -76,15 +76,10 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
     // The pictures of a segment's words, as tall as its line.
     lblMyPicture[i] = shell::NewPictureLabel(sheet, Indexed("lblMyPicture", i),
                                              metrics.height());
-    lblMyPicture[i]->setFixedHeight(metrics.height() + 6);
-    lblMyPicture[i]->setMinimumWidth(3 * (metrics.height() + 6));
+    lblMyPicture[i]->setFixedSize(3 * (metrics.height() + 6),
+                                  metrics.height() + 6);
     lblMyPicture[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     rows->addWidget(lblMyPicture[i], i, 2);
-  }
-  // The column keeps its place when no picture is shown, so that the poem
-  // does not jump.
-  if (shell::PicturesAvailable()) {
-    rows->setColumnMinimumWidth(2, 3 * (metrics.height() + 6));
   }
   layout->addWidget(sheet);
 

@@ -43,10 +43,10 @@ QLabel* NewPictureLabel(QWidget* parent, const QString& name, int px) {
   label->setObjectName(name);
   label->setFont(PictureFont(parent, px));
   label->setAlignment(Qt::AlignCenter);
-  // A picture taller than its glyph box would be cut; the box is square.
-  label->setMinimumSize(px + px / 4, px + px / 4);
-  label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  label->hide();
+  // Square, and fixed: the emoji font's metrics would ask for a label many
+  // times wider than its picture.
+  label->setFixedSize(px + px / 4, px + px / 4);
+  if (!PicturesAvailable()) label->hide();
   return label;
 }
 
@@ -55,13 +55,12 @@ void SetPicture(QLabel* label, const std::string& picture,
   if (picture.empty() || !PicturesAvailable()) {
     label->clear();
     label->setAccessibleName({});
-    label->hide();
+    label->setToolTip({});
     return;
   }
   label->setText(Q(picture));
   label->setAccessibleName(Q(word + "の絵"));
   label->setToolTip(Q(word));
-  label->show();
 }
 
 }  // namespace wadorimina::shell

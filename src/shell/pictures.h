@@ -26,7 +26,8 @@ QFont PictureFont(QWidget* on, int px);
 // the larger text; a null pixmap for none.
 QPixmap PicturePixmap(const std::string& picture, int px);
 
-// A label that shows one picture at px pixels, hidden while it has none.
+// A label that shows one picture at px pixels. It keeps its place while it
+// has none, so that nothing beside it moves; without the font it is hidden.
 QLabel* NewPictureLabel(QWidget* parent, const QString& name, int px);
 
 // Shows picture (an emoji; empty: none) and names it for a screen reader

@@ -12,6 +12,7 @@
 
 #include "shell/kana_board.h"
 #include "shell/kit.h"
+#include "shell/pictures.h"
 #include "shell/store_failures.h"
 
 namespace wadorimina::shiritori {
@@ -22,6 +23,13 @@ using shell::Q;
 using shell::S;
 
 namespace {
+
+// The computer's word's picture stands large beside its bubble, the
+// player's a little smaller beside the boxes, the cards larger than a key.
+constexpr int kMyPicturePixels = 104;
+constexpr int kYourPicturePixels = 72;
+constexpr int kCardPicturePixels = 72;
+constexpr int kCardSize = 116;
 
 // The player's boxes on their green corner.
 QString BoxStyle() {
@@ -119,11 +127,46 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   layout->setSpacing(6);
   layout->addWidget(lblTitle);
   layout->addSpacing(4);
+  // Each word's picture beside it, on the side away from the text, in a
+  // column kept even when there is none, so that nothing moves.
+  picMyWord = shell::NewPictureLabel(this, "picMyWord", kMyPicturePixels);
+  picYourWord = shell::NewPictureLabel(this, "picYourWord", kYourPicturePixels);
+  auto* my_row = new QHBoxLayout;
+  my_row->setSpacing(10);
+  my_row->addWidget(talk_frame);
+  my_row->addWidget(picMyWord, 0, Qt::AlignCenter);
+  auto* your_row = new QHBoxLayout;
+  your_row->setSpacing(10);
+  your_row->addWidget(your_frame);
+  your_row->addWidget(picYourWord, 0, Qt::AlignCenter);
+  your_row->addStretch(1);
+
+  // えでこたえる: four picture cards, shown during the player's turn.
+  fraCards = shell::NewSheet(this, "fraCards", 14, shell::kPlayerSheet,
+                             shell::kPlayerEdge);
+  auto* cards_layout = new QHBoxLayout(fraCards);
+  cards_layout->setContentsMargins(12, 10, 12, 10);
+  cards_layout->setSpacing(12);
+  for (int i = 0; i < kCards; ++i) {
+    cmdCard[i] = NewButton(fraCards, QStringLiteral("cmdCard%1").arg(i), {});
+    cmdCard[i]->setFixedSize(kCardSize, kCardSize + 24);
+    cmdCard[i]->setIconSize(QSize(kCardPicturePixels, kCardPicturePixels));
+    cmdCard[i]->installEventFilter(this);
+    cards_layout->addWidget(cmdCard[i]);
+    connect(cmdCard[i], &QPushButton::clicked, this, [this, i] {
+      shell::GuardStore(app_, shell::kDataFileFailed,
+                        [this, i] { game_.AnswerCard(i); });
+    });
+  }
+  cards_layout->addStretch(1);
+  fraCards->hide();
+
   layout->addWidget(lblMyName);
-  layout->addWidget(talk_frame);
+  layout->addLayout(my_row);
   layout->addSpacing(8);
   layout->addWidget(lblYourName);
-  layout->addWidget(your_frame);
+  layout->addLayout(your_row);
+  layout->addWidget(fraCards);
   layout->addSpacing(8);
   layout->addLayout(bottom);
   columns->addLayout(layout);
@@ -135,6 +178,9 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   setTabOrder(board_->OpenButton(), cmdHint);
   setTabOrder(cmdHint, txtYourWord);
   setTabOrder(txtYourWord, cmdOK);
+  setTabOrder(cmdOK, cmdCard[0]);
+  for (int i = 0; i + 1 < kCards; ++i) setTabOrder(cmdCard[i], cmdCard[i + 1]);
+  setTabOrder(cmdCard[kCards - 1], cmdRule);
   board_->TabAfter(cmdEnd);
 
   txtYourTalk->installEventFilter(this);
@@ -174,6 +220,15 @@ void ShiriScreen::OnUnload() {
 }
 
 bool ShiriScreen::eventFilter(QObject* watched, QEvent* event) {
+  // A card says its word when it is reached, for a child who cannot read
+  // it yet.
+  if (event->type() == QEvent::FocusIn && app_.settings.Koe) {
+    for (std::size_t i = 0; i < cmdCard.size(); ++i) {
+      if (watched == cmdCard[i] && i < game_.Cards().size()) {
+        app_.services->Speak(game_.Cards()[i].reading);
+      }
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -296,5 +351,34 @@ void ShiriScreen::Tell(const std::string& text) {
   app_.services->MsgBox(text, shell::kMbOk);
 }
 void ShiriScreen::Speak(const std::string& text) { app_.services->Speak(text); }
+
+bool ShiriScreen::DrawsPictures() const { return shell::PicturesAvailable(); }
+
+void ShiriScreen::ShowPictures(const std::string& mine,
+                               const std::string& yours) {
+  shell::SetPicture(picMyWord, mine, game_.MyWord());
+  shell::SetPicture(picYourWord, yours, BoxText(Box::kYourWord));
+}
+
+void ShiriScreen::ShowCards(const std::vector<Card>& cards) {
+  for (std::size_t i = 0; i < cmdCard.size(); ++i) {
+    QPushButton* card = cmdCard[i];
+    if (i >= cards.size()) {
+      card->hide();
+      continue;
+    }
+    const Card& c = cards[i];
+    const QPixmap picture = shell::PicturePixmap(c.picture, kCardPicturePixels);
+    card->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+    // Without a picture the word itself stands on the card.
+    card->setText(Q(picture.isNull() ? c.word + "\n" + c.reading : c.reading));
+    card->setAccessibleName(
+        Q(c.word == c.reading ? c.reading : c.reading + "（" + c.word + "）"));
+    card->setToolTip(Q(c.word));
+    card->show();
+  }
+  fraCards->setVisible(!cards.empty());
+  if (!cards.empty()) cmdCard[0]->setFocus();
+}
 
 }  // namespace wadorimina::shiritori

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "shell/form_names.h"
 #include "shell/screen.h"
 #include "shiritori/game.h"
+#include "shiritori/picture_cards.h"
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,6 +67,9 @@ class ShiriScreen : public shell::Screen, private GameView {
   void Beep() override;
   void Tell(const std::string& text) override;
   void Speak(const std::string& text) override;
+  bool DrawsPictures() const override;
+  void ShowPictures(const std::string& mine, const std::string& yours) override;
+  void ShowCards(const std::vector<Card>& cards) override;
 
   ShiriGame game_;
   bool prepared_ = false;
@@ -82,6 +88,12 @@ class ShiriScreen : public shell::Screen, private GameView {
   QPushButton* cmdStart = nullptr;
   QPushButton* cmdEnd = nullptr;
   shell::KanaBoard* board_ = nullptr;
+  // The pictures of the computer's word and of the player's, and えでこたえる's
+  // cards.
+  QLabel* picMyWord = nullptr;
+  QLabel* picYourWord = nullptr;
+  QFrame* fraCards = nullptr;
+  std::array<QPushButton*, kCards> cmdCard{};
 };
 
 }  // namespace wadorimina::shiritori
