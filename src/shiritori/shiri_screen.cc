@@ -28,7 +28,7 @@ namespace {
 // player's a little smaller beside the boxes, the cards larger than a key.
 constexpr int kMyPicturePixels = 104;
 constexpr int kYourPicturePixels = 72;
-constexpr int kCardPicturePixels = 72;
+constexpr int kCardPicturePixels = 88;
 constexpr int kCardSize = 116;
 
 // The player's boxes on their green corner.
@@ -149,7 +149,7 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   cards_layout->setSpacing(12);
   for (int i = 0; i < kCards; ++i) {
     cmdCard[i] = NewButton(fraCards, QStringLiteral("cmdCard%1").arg(i), {});
-    cmdCard[i]->setFixedSize(kCardSize, kCardSize + 24);
+    cmdCard[i]->setFixedSize(kCardSize, kCardSize);
     cmdCard[i]->setIconSize(QSize(kCardPicturePixels, kCardPicturePixels));
     cmdCard[i]->installEventFilter(this);
     cards_layout->addWidget(cmdCard[i]);
@@ -370,8 +370,8 @@ void ShiriScreen::ShowCards(const std::vector<Card>& cards) {
     const Card& c = cards[i];
     const QPixmap picture = shell::PicturePixmap(c.picture, kCardPicturePixels);
     card->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
-    // Without a picture the word itself stands on the card.
-    card->setText(Q(picture.isNull() ? c.word + "\n" + c.reading : c.reading));
+    // The picture is the answer; a word without one stands as text.
+    card->setText(picture.isNull() ? Q(c.word + "\n" + c.reading) : QString());
     card->setAccessibleName(
         Q(c.word == c.reading ? c.reading : c.reading + "（" + c.word + "）"));
     card->setToolTip(Q(c.word));
