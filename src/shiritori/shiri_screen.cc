@@ -27,7 +27,7 @@ namespace {
 // The computer's word's picture stands large beside its bubble, the
 // player's a little smaller beside the boxes, the cards larger than a key.
 constexpr int kMyPicturePixels = 104;
-constexpr int kYourPicturePixels = 72;
+constexpr int kYourPicturePixels = 64;
 constexpr int kCardPicturePixels = 88;
 constexpr int kCardSize = 116;
 
@@ -58,9 +58,18 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   lblMyName = NewLabel(this, "lblMyName", Q("ぼくの名前"), true);
   QFrame* talk_frame =
       shell::NewSheet(this, "fraMyTalk", 14, shell::kPaper, shell::kBubbleEdge);
-  auto* talk_layout = new QVBoxLayout(talk_frame);
-  talk_layout->setContentsMargins(shell::kSheetMargins);
+  // The computer's word's picture stands in the bubble, at its right, so
+  // that the window keeps its width beside the kana board.
+  auto* bubble_layout = new QHBoxLayout(talk_frame);
+  bubble_layout->setContentsMargins(shell::kSheetMargins);
+  bubble_layout->setSpacing(8);
+  auto* talk_layout = new QVBoxLayout;
   talk_layout->setSpacing(4);
+  bubble_layout->addLayout(talk_layout, 1);
+  picMyWord = shell::NewPictureLabel(talk_frame, "picMyWord", kMyPicturePixels);
+  bubble_layout->addWidget(picMyWord, 0, Qt::AlignCenter);
+  // Shown only with a picture: the lines keep the whole bubble otherwise.
+  picMyWord->hide();
   for (int i = 0; i < kTalkRows; ++i) {
     lblMyTalk[i] =
         NewLabel(talk_frame, QStringLiteral("lblMyTalk%1").arg(i), {});
@@ -101,6 +110,9 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   your_layout->addWidget(lblYourWordCaption, 1, 0);
   your_layout->addWidget(txtYourWord, 1, 1);
   your_layout->addWidget(cmdOK, 1, 2);
+  picYourWord =
+      shell::NewPictureLabel(your_frame, "picYourWord", kYourPicturePixels);
+  your_layout->addWidget(picYourWord, 0, 4, 2, 1, Qt::AlignCenter);
   your_layout->setColumnStretch(1, 1);
   your_frame->setFixedWidth(480);
 
@@ -127,19 +139,6 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   layout->setSpacing(6);
   layout->addWidget(lblTitle);
   layout->addSpacing(4);
-  // Each word's picture beside it, on the side away from the text, in a
-  // column kept even when there is none, so that nothing moves.
-  picMyWord = shell::NewPictureLabel(this, "picMyWord", kMyPicturePixels);
-  picYourWord = shell::NewPictureLabel(this, "picYourWord", kYourPicturePixels);
-  auto* my_row = new QHBoxLayout;
-  my_row->setSpacing(10);
-  my_row->addWidget(talk_frame);
-  my_row->addWidget(picMyWord, 0, Qt::AlignCenter);
-  auto* your_row = new QHBoxLayout;
-  your_row->setSpacing(10);
-  your_row->addWidget(your_frame);
-  your_row->addWidget(picYourWord, 0, Qt::AlignCenter);
-  your_row->addStretch(1);
 
   // えでこたえる: four picture cards, shown during the player's turn.
   fraCards = shell::NewSheet(this, "fraCards", 14, shell::kPlayerSheet,
@@ -162,10 +161,10 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   fraCards->hide();
 
   layout->addWidget(lblMyName);
-  layout->addLayout(my_row);
+  layout->addWidget(talk_frame);
   layout->addSpacing(8);
   layout->addWidget(lblYourName);
-  layout->addLayout(your_row);
+  layout->addWidget(your_frame);
   layout->addWidget(fraCards);
   layout->addSpacing(8);
   layout->addLayout(bottom);
@@ -357,6 +356,7 @@ bool ShiriScreen::DrawsPictures() const { return shell::PicturesAvailable(); }
 void ShiriScreen::ShowPictures(const std::string& mine,
                                const std::string& yours) {
   shell::SetPicture(picMyWord, mine, game_.MyWord());
+  picMyWord->setVisible(!mine.empty() && shell::PicturesAvailable());
   shell::SetPicture(picYourWord, yours, BoxText(Box::kYourWord));
 }
 
