@@ -18,6 +18,7 @@
 
 #include "options/data_file_change.h"
 #include "shell/frm_start.h"
+#include "shell/kana_display.h"
 #include "shell/kit.h"
 #include "shell/menu_pictures.h"
 #include "shell/screen_scale.h"
@@ -95,6 +96,8 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   lblKanaBoard =
       NewLabel(this, "lblKanaBoard", Q("ひらがなボードをいつも出す"));
   chkKanaBoard = shell::NewCheck(this, "chkKanaBoard", lblKanaBoard);
+  lblKanaText = NewLabel(this, "lblKanaText", Q("ひらがなで表示する"));
+  chkKanaText = shell::NewCheck(this, "chkKanaText", lblKanaText);
   cmdOK = NewButton(this, "cmdOK", Q("決める"), shell::kButtonWidth);
   cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), shell::kButtonWidth);
 
@@ -147,6 +150,11 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   board->addWidget(chkKanaBoard);
   board->addWidget(lblKanaBoard, 1);
   names->addLayout(board, 6, 0, 1, 3);
+  auto* kana = new QHBoxLayout;
+  kana->setSpacing(6);
+  kana->addWidget(chkKanaText);
+  kana->addWidget(lblKanaText, 1);
+  names->addLayout(kana, 7, 0, 1, 3);
   names->setColumnMinimumWidth(2, 16);
   names->setColumnStretch(2, 1);
   names->addWidget(cmdOK, 0, 3);
@@ -179,7 +187,8 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   setTabOrder(cmbGamen, chkKoe);
   setTabOrder(chkKoe, chkLargeText);
   setTabOrder(chkLargeText, chkKanaBoard);
-  setTabOrder(chkKanaBoard, cmdOK);
+  setTabOrder(chkKanaBoard, chkKanaText);
+  setTabOrder(chkKanaText, cmdOK);
   setTabOrder(cmdOK, cmdEnd);
   setTabOrder(cmdEnd, cmdSelect);
 
@@ -207,6 +216,7 @@ void OptionScreen::OnActivate() {
   chkLargeText->setChecked(s.LargeText);
   chkKoe->setChecked(s.Koe);
   chkKanaBoard->setChecked(s.KanaBoard);
+  chkKanaText->setChecked(s.KanaText);
   // Where no Japanese voice is found the option stays as it was saved.
   const bool voice = app_.services->VoiceAvailable();
   chkKoe->setEnabled(voice);
@@ -284,9 +294,11 @@ void OptionScreen::cmdOK_Click() {
   s.LargeText = chkLargeText->isChecked();
   s.Koe = chkKoe->isChecked();
   s.KanaBoard = chkKanaBoard->isChecked();
+  s.KanaText = chkKanaText->isChecked();
   // On a failure the boxes keep what was typed, for another try.
   if (!shell::SaveSettingsOrTell(app_, before)) return;
   if (s.LargeText != before.LargeText) ApplyTextSize();
+  if (s.KanaText != before.KanaText) shell::SetKanaDisplay(s.KanaText);
   app_.screens->Show(kMenuForm);
   hide();
 }
@@ -334,7 +346,8 @@ void OptionScreen::cmdSelect_Click() {
   }
   app_.services->SetBusy(false);
   screens.Unload(kStartForm);
-  ApplyTextSize();  // the new file may want another size
+  ApplyTextSize();  // the new file may want another size and script
+  shell::SetKanaDisplay(app_.settings.KanaText);
   app_.services->MsgBox("データファイルを変更しました\r" + *chosen,
                         shell::kMbOk);
 }

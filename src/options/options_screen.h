@@ -89,6 +89,8 @@ class OptionScreen : public shell::Screen, private DataFileChangeView {
   QLabel* lblKoe = nullptr;
   QLabel* lblKanaBoard = nullptr;
   QCheckBox* chkKanaBoard = nullptr;
+  QLabel* lblKanaText = nullptr;
+  QCheckBox* chkKanaText = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdEnd = nullptr;
   QFrame* Line1 = nullptr;

@@ -147,7 +147,8 @@ Screen::Screen(AppContext& app, const QString& form_name,
                            Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       app_(app),
-      form_name_(form_name) {
+      form_name_(form_name),
+      caption_(caption) {
   setObjectName(form_name);
   setWindowTitle(caption);
 }

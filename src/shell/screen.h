@@ -29,7 +29,8 @@ class Screen : public QWidget {
   ~Screen() override;
 
   const QString& FormName() const { return form_name_; }
-  QString Caption() const { return windowTitle(); }
+  // As built, also while the title bar shows it in kana.
+  QString Caption() const { return caption_; }
 
   // Places the window in the middle of the screen.
   void CentreOnScreen();
@@ -68,6 +69,7 @@ class Screen : public QWidget {
 
  private:
   QString form_name_;
+  QString caption_;
   QPointer<QAbstractButton> leave_button_;
   bool unloaded_ = false;  // its unload step has run; it awaits deletion
 };

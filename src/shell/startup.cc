@@ -4,6 +4,7 @@
 
 #include "shell/frm_menu.h"
 #include "shell/frm_start.h"
+#include "shell/kana_display.h"
 #include "shell/screen.h"
 #include "shell/screen_scale.h"
 #include "shell/store_failures.h"
@@ -47,6 +48,7 @@ std::optional<store::OpenError> InitProgram(AppContext& app,
   const std::vector<Screen*> loaded = app.screens->Loaded();
   SetScreenScale(TextScale(app.settings.LargeText),
                  {loaded.begin(), loaded.end()});
+  SetKanaDisplay(app.settings.KanaText);
   Progress(app, 4);
   for (const LoadStep& step : kLoadSteps) {
     app.screens->Load(QString::fromUtf8(step.form_name));

@@ -5,6 +5,7 @@
 #include "reading/kana.h"
 #include "reading/romaji.h"
 #include "reading/utf8.h"
+#include "shell/kana_texts.h"
 #include "shiritori/judges.h"
 #include "shiritori/picture_cards.h"
 #include "shiritori/spoken.h"
@@ -90,6 +91,8 @@ void ShiriGame::ShowTalk(std::string_view text, TalkKind kind) {
 
 void ShiriGame::ShowTalkSaying(std::string_view text, TalkKind kind,
                                std::string_view spoken) {
+  // In kana the word takes one line, its reading: the writing goes beside it.
+  if (settings_.KanaText && kind == TalkKind::kWord) return;
   ++talk_lines_;
   if (talk_lines_ == 1) talk_.fill("");
   int row = talk_lines_ - 1;
@@ -98,9 +101,17 @@ void ShiriGame::ShowTalkSaying(std::string_view text, TalkKind kind,
     row = kTalkRows - 1;
   }
   std::string line;
-  if (kind == TalkKind::kWord) line = "[言葉（漢字）] ";
-  if (kind == TalkKind::kReading) line = "[読み] ";
-  line += text;
+  if (settings_.KanaText) {
+    // The game's own words in kana; the vocabulary's as they are stored.
+    line = kind == TalkKind::kText ? shell::KanaForm(text) : std::string(text);
+    if (kind == TalkKind::kReading && my_word_ != text) {
+      line += "（" + my_word_ + "）";
+    }
+  } else {
+    if (kind == TalkKind::kWord) line = "[言葉（漢字）] ";
+    if (kind == TalkKind::kReading) line = "[読み] ";
+    line += text;
+  }
   talk_[row] = std::move(line);
   for (int i = 0; i < kTalkRows; ++i) view_.SetTalk(i, talk_[i]);
   if (settings_.Koe && !spoken.empty()) view_.Speak(std::string(spoken));

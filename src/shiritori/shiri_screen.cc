@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shell/kana_board.h"
+#include "shell/kana_display.h"
 #include "shell/kit.h"
 #include "shell/pictures.h"
 #include "shell/store_failures.h"
@@ -76,6 +77,8 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
     // Long words are cut at the bubble's edge instead of widening the window.
     lblMyTalk[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     lblMyTalk[i]->setMinimumHeight(lblMyTalk[i]->fontMetrics().height() + 4);
+    // The game gives its lines in the script asked for, words as stored.
+    shell::KeepAsSet(lblMyTalk[i]);
     talk_layout->addWidget(lblMyTalk[i]);
   }
   talk_frame->setFixedWidth(480);

@@ -70,7 +70,7 @@ const ScreenCase kScreens[] = {
      "また遊ぼうね(^_^)/~"},
     {shell::kOptionForm,
      {"txtMyName", "txtYourName", "cmbGamen", "chkKoe", "chkLargeText",
-      "chkKanaBoard", "cmdOK", "cmdEnd", "cmdSelect"},
+      "chkKanaBoard", "chkKanaText", "cmdOK", "cmdEnd", "cmdSelect"},
      "cmdEnd",
      nullptr},
     {shell::kShiriForm, kShiriTabs, "cmdEnd", kShiriLeaveQuestion},

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "shell/frm_start.h"
+#include "shell/kana_display.h"
 #include "shell/scripted_services.h"
 #include "shell/startup.h"
 #include "shell/store_failures.h"
@@ -288,6 +289,23 @@ TEST_F(OptionScreenTest, TheHiraganaBoardIsAskedForHereOffByDefault) {
   EXPECT_EQ(Stored(first, "ひらがなボード"), "True");
   Open();
   EXPECT_TRUE(board->isChecked());
+
+  // ひらがなで表示する, off by default, switches every window at once.
+  QCheckBox* kana = Child<QCheckBox>("chkKanaText");
+  ASSERT_TRUE(kana);
+  EXPECT_EQ(Child<QLabel>("lblKanaText")->buddy(), kana);
+  EXPECT_FALSE(kana->isChecked());
+  kana->setChecked(true);
+  Click("cmdOK");
+  EXPECT_EQ(Stored(first, "ひらがな表示"), "True");
+  EXPECT_TRUE(shell::KanaDisplayOn());
+  Open();
+  EXPECT_EQ(Child<QLabel>("lblKanaText")->text(), "ひらがなで 出す");
+  kana->setChecked(false);
+  Click("cmdOK");
+  EXPECT_FALSE(shell::KanaDisplayOn());
+  Open();
+  EXPECT_EQ(Child<QLabel>("lblKanaText")->text(), "ひらがなで表示する");
 }
 
 TEST_F(OptionScreenTest, ASaveOnAFullDiskSaysSoAndKeepsWhatWasTyped) {
