@@ -56,7 +56,7 @@ struct ImportResult {
 struct ReadLimits {
   std::size_t bytes_per_part = 1 << 20;
   std::size_t parts = 0;  // at once; 0 for one per processor, up to 8
-  std::size_t most_pending_bytes = 80 << 20;
+  std::size_t most_pending_bytes = 64 << 20;
 };
 
 // Reads a word list into the word table; clear_first empties it first.

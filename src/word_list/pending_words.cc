@@ -116,41 +116,25 @@ void PendingWords::SortByKey() {
     for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].entry;
   }
 
-  // The entries into their new places where they stand, a cycle of the
-  // order at a time, so that no second set of them is ever held: the new
-  // i-th is the old order[i]-th.
-  for (std::uint32_t i = 0; i < order.size(); ++i) {
-    if (order[i] == i) continue;
-    const Entry first = at(i);
-    std::uint32_t j = i;
-    for (;;) {
-      const std::uint32_t from = order[j];
-      order[j] = j;
-      if (from == i) {
-        at(j) = first;
-        break;
-      }
-      at(j) = at(from);
-      j = from;
-    }
-  }
-  order = {};
-
-  // Then the texts, into new blocks in the new order.
+  // The entries and their texts laid out anew in that order. Each is
+  // somewhere else; asking for them a few entries ahead lets the fetches
+  // overlap.
   PendingWords sorted;
-  sorted.chunks_ = std::move(chunks_);
-  sorted.count_ = count_;
-  // Each text is somewhere else; asking for it a few entries ahead lets the
-  // fetches overlap.
   constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < count_; ++i) {
-    if (i + kAhead < count_) __builtin_prefetch(TextOf(sorted.at(i + kAhead)));
-    Entry& e = sorted.at(i);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + 2 * kAhead < order.size()) {
+      __builtin_prefetch(&at(order[i + 2 * kAhead]));
+    }
+    if (i + kAhead < order.size()) {
+      __builtin_prefetch(TextOf(at(order[i + kAhead])));
+    }
+    Entry e = at(order[i]);
     const std::size_t n = Bytes(e);
     const std::uint32_t to = sorted.Room(n);
     std::memcpy(sorted.blocks_[to / kBlockBytes].get() + to % kBlockBytes,
                 TextOf(e), n);
     e.at = to;
+    sorted.Push(e);
   }
   *this = std::move(sorted);
 }

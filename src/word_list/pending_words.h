@@ -64,7 +64,8 @@ class PendingWords {
   // By reading, then writing, as PrimaryKey orders them (bytes, like
   // SQLite's BINARY collation); equal pairs in file order. The entries and
   // their texts are then laid out in that order, so that storing them reads
-  // memory front to back and not all over it.
+  // memory front to back and not all over it; for the moment of that, the
+  // records are held twice.
   void SortByKey();
 
   // After SortByKey: the earliest line that repeats the pair of a line
