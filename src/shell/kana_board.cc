@@ -163,6 +163,8 @@ KanaBoard::KanaBoard(AppContext& app, QLineEdit* box,
 
   open_button_ = NewButton(box->parentWidget(), "cmdBoard", Q("あいう"));
   open_button_->setCheckable(true);
+  // Narrow, so that the box beside it keeps its room.
+  open_button_->setStyleSheet(QStringLiteral("padding: 5px 6px;"));
   open_button_->setAccessibleName(Q(kBoardButtonName));
   open_button_->setToolTip(Q(kBoardButtonName));
   connect(open_button_, &QPushButton::clicked, this, [this] { Open(!open_); });
