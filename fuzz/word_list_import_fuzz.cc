@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     Check(Table(*first) == before);
     Check(check.failures > 0);
     for (const ListProblem& problem : check.problems) {
-      if (problem.skipped) continue;
+      if (problem.skipped || problem.warning) continue;
       Check(problem.line == read.line);
       break;
     }
