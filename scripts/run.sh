@@ -5,5 +5,6 @@
 # only, so the words a child teaches survive rebuilds and a clean clone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh
+# Only what playing needs, not the tests and benchmarks.
+./scripts/build.sh program
 exec build/wadorimina --data-folder "$@"

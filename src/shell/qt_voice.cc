@@ -15,6 +15,10 @@ class VoiceWorker : public QObject {
   explicit VoiceWorker(QtVoice& voice) : voice_(voice) {}
 
   void SetUp() {
+    if (!voice_.server_->WaitReady(std::chrono::seconds(3))) {
+      voice_.Report(false);
+      return;
+    }
     speech_ = new QTextToSpeech(this);
     const QLocale japanese(QLocale::Japanese, QLocale::Japan);
     bool found = false;
@@ -68,8 +72,9 @@ QtVoice::~QtVoice() {
   if (!thread_) return;
   thread_->quit();
   // A voice stuck in speech-dispatcher is left behind rather than waited
-  // for: the program is ending anyway.
+  // for: the program is ending anyway, and ending the server frees it.
   if (thread_->wait(1000)) delete thread_;
+  server_.reset();
 }
 
 void QtVoice::Start() {
@@ -80,6 +85,14 @@ void QtVoice::Start() {
       Report(false);
       return;
     }
+    server_ = SpeechServer::Start(SpeechServerParentFolder());
+    if (!server_) {
+      Report(false);
+      return;
+    }
+    // Read by libspeechd when Qt's speech plugin connects, on the voice's
+    // thread; set here, before that thread exists.
+    qputenv("SPEECHD_ADDRESS", QByteArray::fromStdString(server_->Address()));
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("voice"));
     worker_ = new VoiceWorker(*this);

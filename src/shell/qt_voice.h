@@ -2,12 +2,16 @@
 // espeak-ng's Japanese voice on Debian), slowed for children. It runs on a
 // thread of its own, because speech-dispatcher can keep a caller waiting
 // for seconds (or for ever when the machine has no sound); the screens
-// never wait for it.
+// never wait for it. It speaks through a speech-dispatcher of its own
+// (speech_server.h), so that none is left running after the program.
 #pragma once
 
 #include <QString>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+
+#include "shell/speech_server.h"
 
 class QThread;
 
@@ -47,6 +51,8 @@ class QtVoice {
   std::condition_variable answered_;
   Found found_ = Found::kUnknown;
   bool waited_ = false;
+  // The voice's own speech-dispatcher, ended with it.
+  std::unique_ptr<SpeechServer> server_;
 };
 
 }  // namespace wadorimina::shell
