@@ -7,21 +7,30 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "reading/kana.h"
 #include "reading/romaji.h"
+#include "registration/picture_names.h"
 #include "registration/same_word_screen.h"
 #include "registration/sound_count.h"
 #include "shell/kana_board.h"
 #include "shell/kit.h"
+#include "shell/pictures.h"
 #include "shell/store_failures.h"
 #include "store/word_records.h"
 #include "word_list/word_list.h"
 
 namespace wadorimina::registration {
+
+namespace {
+constexpr int kWordPicturePixels = 48;
+constexpr int kChoicePixels = 36;
+constexpr std::size_t kMostChoices = 40;
+}  // namespace
 
 using shell::NewButton;
 using shell::NewLabel;
@@ -160,6 +169,41 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   grid->addWidget(txtKakushi, 5, 0);
   layout->addWidget(upper);
 
+  // --- the word's picture, chosen from the emoji by their names ---
+  QFrame* pictures = shell::NewSheet(this, "fraPicture");
+  auto* chooser = new QGridLayout(pictures);
+  chooser->setContentsMargins(shell::kSheetMargins);
+  chooser->setHorizontalSpacing(12);
+  chooser->setVerticalSpacing(8);
+  lblPicture = NewLabel(pictures, "lblPicture", Q("絵"));
+  picWord = shell::NewPictureLabel(pictures, "picWord", kWordPicturePixels);
+  lblPictureFind = NewLabel(pictures, "lblPictureFind", Q("絵をさがす"));
+  txtPictureFind = shell::NewBox(pictures, "txtPictureFind", lblPictureFind);
+  txtPictureFind->setPlaceholderText(Q("いぬ、はな、くるま…"));
+  lstPicture = new QListWidget(pictures);
+  lstPicture->setObjectName("lstPicture");
+  lstPicture->setAccessibleName(Q("見つかった絵"));
+  lstPicture->setViewMode(QListView::IconMode);
+  lstPicture->setFlow(QListView::LeftToRight);
+  lstPicture->setWrapping(true);
+  lstPicture->setMovement(QListView::Static);
+  lstPicture->setIconSize(QSize(kChoicePixels, kChoicePixels));
+  lstPicture->setGridSize(QSize(kChoicePixels + 14, kChoicePixels + 14));
+  lstPicture->setFixedHeight(2 * (kChoicePixels + 14) + 8);
+  cmdPictureSet = NewButton(pictures, "cmdPictureSet", Q("この絵にする"));
+  cmdPictureClear = NewButton(pictures, "cmdPictureClear", Q("絵をはずす"));
+  chooser->addWidget(lblPicture, 0, 0);
+  chooser->addWidget(picWord, 0, 1, 2, 1, Qt::AlignCenter);
+  chooser->addWidget(lblPictureFind, 0, 2);
+  chooser->addWidget(txtPictureFind, 0, 3);
+  chooser->addWidget(cmdPictureSet, 0, 4);
+  chooser->addWidget(cmdPictureClear, 1, 4, Qt::AlignTop);
+  chooser->addWidget(lstPicture, 1, 2, 1, 2);
+  chooser->setColumnStretch(3, 1);
+  // Without the emoji font there is nothing to choose from.
+  if (!shell::PicturesAvailable()) pictures->hide();
+  layout->addWidget(pictures);
+
   // --- the word-list files ---
   lblYourName =
       NewLabel(this, "lblYourName", Q("外部ファイルによる一括処理"), true);
@@ -212,7 +256,11 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   setTabOrder(cmbKigo, cmdOK);
   setTabOrder(cmdOK, cmdNG);
   setTabOrder(cmdNG, cmdDEL);
-  setTabOrder(cmdDEL, cmdSave);
+  setTabOrder(cmdDEL, txtPictureFind);
+  setTabOrder(txtPictureFind, lstPicture);
+  setTabOrder(lstPicture, cmdPictureSet);
+  setTabOrder(cmdPictureSet, cmdPictureClear);
+  setTabOrder(cmdPictureClear, cmdSave);
   setTabOrder(cmdSave, cmdRead);
   setTabOrder(cmdRead, cmdClear);
   setTabOrder(cmdClear, cmdAdd);
@@ -233,6 +281,14 @@ TorokuScreen::TorokuScreen(shell::AppContext& app)
   connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
   connect(cmdOboeta, &QPushButton::clicked, this,
           [this] { cmdOboeta_Click(); });
+  connect(txtPictureFind, &QLineEdit::textChanged, this,
+          [this] { FindPictures(); });
+  connect(cmdPictureSet, &QPushButton::clicked, this,
+          [this] { cmdPictureSet_Click(); });
+  connect(lstPicture, &QListWidget::itemActivated, this,
+          [this] { cmdPictureSet_Click(); });
+  connect(cmdPictureClear, &QPushButton::clicked, this,
+          [this] { cmdPictureClear_Click(); });
   connect(txtYomi, &QLineEdit::textChanged, this, [this](const QString& text) {
     lblOnsu->setText(Q(SoundCountLine(S(text))));
   });
@@ -268,10 +324,14 @@ void TorokuScreen::SetEntryLocked(bool locked) {
     box->setEnabled(!locked);
     box->setReadOnly(locked);
   }
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{cmdOK, cmdNG, cmdDEL, cmbHin, cmbKigo}) {
+  // A picture is given to a word once it is decided, like its part of
+  // speech.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           cmdOK, cmdNG, cmdDEL, cmbHin, cmbKigo, txtPictureFind, lstPicture,
+           cmdPictureSet, cmdPictureClear}) {
     w->setEnabled(locked);
   }
+  ShowWordPicture();
 }
 
 void TorokuScreen::ClearEntry() {
@@ -460,6 +520,59 @@ void TorokuScreen::ImportWordList(bool clear_first) {
                                            ShowingProgress(*progress));
   }
   app_.services->MsgBox(ImportMessage(result, *path), shell::kMbOk);
+}
+
+}  // namespace wadorimina::registration
+
+namespace wadorimina::registration {
+
+void TorokuScreen::FindPictures() {
+  lstPicture->clear();
+  for (const PictureName* p :
+       registration::FindPictures(S(txtPictureFind->text()), kMostChoices)) {
+    auto* item = new QListWidgetItem(
+        QIcon(shell::PicturePixmap(p->picture, kChoicePixels)), QString());
+    item->setData(Qt::UserRole, Q(p->picture));
+    item->setToolTip(Q(p->name));
+    item->setData(Qt::AccessibleTextRole, Q(p->name));
+    lstPicture->addItem(item);
+  }
+  if (lstPicture->count() > 0) lstPicture->setCurrentRow(0);
+}
+
+void TorokuScreen::ShowWordPicture() {
+  const std::string reading = S(txtYomi->text());
+  const std::string word = S(txtKotoba->text());
+  std::string picture;
+  if (!reading.empty()) {
+    shell::GuardStore(app_, "絵を読めませんでした。", [&] {
+      picture = app_.db().FindPicture(reading, word).value_or("");
+    });
+  }
+  shell::SetPicture(picWord, picture, word);
+}
+
+void TorokuScreen::cmdPictureSet_Click() {
+  QListWidgetItem* item = lstPicture->currentItem();
+  if (!item || S(txtYomi->text()).empty()) {
+    app_.services->Beep();
+    return;
+  }
+  PutPicture(S(item->data(Qt::UserRole).toString()),
+             "絵をつけられませんでした。");
+}
+
+void TorokuScreen::cmdPictureClear_Click() {
+  PutPicture("", "絵をはずせませんでした。");
+}
+
+void TorokuScreen::PutPicture(const std::string& picture,
+                              std::string_view failed) {
+  store::Store& db = app_.db();
+  if (!db.PutPicture(S(txtKotoba->text()), S(txtYomi->text()), picture)) {
+    shell::ReportStoreFailure(app_, failed, db.last_failure());
+  }
+  ShowWordPicture();
 }
 
 }  // namespace wadorimina::registration

@@ -13,6 +13,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace wadorimina::shell {
@@ -53,6 +54,13 @@ class TorokuScreen : public shell::Screen {
   void cmdAdd_Click() { ImportWordList(false); }
   void cmdEnd_Click();
   void cmdOboeta_Click();
+  // The picture chooser: the word in the boxes gets the chosen emoji, or
+  // loses its picture.
+  void FindPictures();
+  void ShowWordPicture();
+  void cmdPictureSet_Click();
+  void cmdPictureClear_Click();
+  void PutPicture(const std::string& picture, std::string_view failed);
   void ImportWordList(bool clear_first);
   void ReturnToMenu();
   void BindLists();
@@ -76,6 +84,13 @@ class TorokuScreen : public shell::Screen {
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdNG = nullptr;
   QPushButton* cmdDEL = nullptr;
+  QLabel* lblPicture = nullptr;
+  QLabel* picWord = nullptr;
+  QLabel* lblPictureFind = nullptr;
+  QLineEdit* txtPictureFind = nullptr;
+  QListWidget* lstPicture = nullptr;
+  QPushButton* cmdPictureSet = nullptr;
+  QPushButton* cmdPictureClear = nullptr;
   QLineEdit* txtKakushi = nullptr;
   QLabel* lblYourName = nullptr;
   QLabel* lblSave = nullptr;

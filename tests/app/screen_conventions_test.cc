@@ -58,9 +58,11 @@ const std::vector<std::string> kShiriTabs = {
     "txtYourTalk", "cmdBoard", "cmdHint",  "txtYourWord",
     "cmdOK",       "cmdRule",  "cmdStart", "cmdEnd"};
 const std::vector<std::string> kTorokuTabs = {
-    "txtYomi",  "cmdBoard", "txtKotoba", "cmbHin",  "cmbKigo",
-    "cmdOK",    "cmdNG",    "cmdDEL",    "cmdSave", "cmdRead",
-    "cmdClear", "cmdAdd",   "cmdOboeta", "cmdEnd"};
+    "txtYomi",        "cmdBoard",   "txtKotoba",     "cmbHin",
+    "cmbKigo",        "cmdOK",      "cmdNG",         "cmdDEL",
+    "txtPictureFind", "lstPicture", "cmdPictureSet", "cmdPictureClear",
+    "cmdSave",        "cmdRead",    "cmdClear",      "cmdAdd",
+    "cmdOboeta",      "cmdEnd"};
 
 const ScreenCase kScreens[] = {
     {shell::kMenuForm,

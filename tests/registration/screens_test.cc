@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -22,6 +23,7 @@
 #include "reading/cp932.h"
 #include "registration/registration_screens.h"
 #include "shell/kana_board.h"
+#include "shell/pictures.h"
 #include "shell/scripted_services.h"
 #include "store/store_test_access.h"
 #include "store/word_records.h"
@@ -249,6 +251,37 @@ TEST_F(TorokuScreenTest, AKnownPairShowsWhatIsStoredAndOkChangesIt) {
   Click("cmdDEL");
   EXPECT_FALSE(db().FindWord("きゃべつ", "キャベツ"));
   EXPECT_TRUE(InEntryState());
+  EXPECT_TRUE(services.messages.empty());
+}
+
+// A taught word gets a picture found by its emoji name, and loses it again;
+// the chooser waits until the word is decided.
+TEST_F(TorokuScreenTest, ThePictureChooserStoresAndClearsAPicture) {
+  if (!shell::PicturesAvailable()) GTEST_SKIP() << "no emoji font";
+  EXPECT_FALSE(Enabled("cmdPictureSet"));
+  EXPECT_FALSE(Enabled("txtPictureFind"));
+  Decide("わんわん", "わんわん");
+  ASSERT_TRUE(Enabled("cmdPictureSet"));
+  // Found by the keyword 犬 and the katakana name イヌ alike.
+  auto* list = Child<QListWidget>("lstPicture");
+  Type("txtPictureFind", "いぬ");
+  ASSERT_GT(list->count(), 0);
+  std::vector<std::string> found;
+  for (int i = 0; i < list->count(); ++i) {
+    found.push_back(list->item(i)->data(Qt::UserRole).toString().toStdString());
+  }
+  EXPECT_NE(std::find(found.begin(), found.end(), "🐕"), found.end());
+  list->setCurrentRow(static_cast<int>(
+      std::find(found.begin(), found.end(), "🐕") - found.begin()));
+  Click("cmdPictureSet");
+  EXPECT_EQ(db().FindPicture("わんわん", "わんわん"), "🐕");
+  EXPECT_EQ(Text("picWord"), "🐕");
+  EXPECT_EQ(Child<QLabel>("picWord")->accessibleName().toStdString(),
+            "わんわんの絵");
+
+  Click("cmdPictureClear");
+  EXPECT_FALSE(db().FindPicture("わんわん", "わんわん"));
+  EXPECT_EQ(Text("picWord"), "");
   EXPECT_TRUE(services.messages.empty());
 }
 
