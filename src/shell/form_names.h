@@ -16,5 +16,7 @@ inline constexpr const char* kHaikuRuleForm = "frmHaikuRule";
 inline constexpr const char* kTorokuForm = "frmToroku";
 inline constexpr const char* kLearnedForm = "frmOboeta";
 inline constexpr const char* kHaikuNoteForm = "frmHaikuNote";
+inline constexpr const char* kHelpForm = "frmHelp";
+inline constexpr const char* kRecordForm = "frmKiroku";
 
 }  // namespace wadorimina::shell

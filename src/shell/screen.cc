@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -45,6 +46,7 @@ struct ScreenRuntime::Impl {
   bool settled = true;
   QElapsedTimer since_activation;
   bool destroying = false;
+  std::optional<bool> full_screen;  // F11's choice for the run
 
   bool IsLoaded(const Screen* s) const {
     return std::find(loaded.begin(), loaded.end(), s) != loaded.end();
@@ -151,6 +153,68 @@ Screen::Screen(AppContext& app, const QString& form_name,
       caption_(caption) {
   setObjectName(form_name);
   setWindowTitle(caption);
+  AddShortcuts();
+}
+
+void Screen::AddShortcuts() {
+  auto* full = new QShortcut(QKeySequence(Qt::Key_F11), this);
+  connect(full, &QShortcut::activated, this, [this] {
+    if (app_.screens) app_.screens->SetFullScreen(!app_.screens->FullScreen());
+  });
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, [this] {
+    ScreenRuntime* screens = app_.screens;
+    if (!screens || app_.flags.ShuttingDown || form_name_ == kHelpForm ||
+        !screens->IsRegistered(kHelpForm)) {
+      return;
+    }
+    screens->Show(kHelpForm);
+  });
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  connect(quit, &QShortcut::activated, this, &Screen::QuitAsTheMenuDoes);
+}
+
+void Screen::QuitAsTheMenuDoes() {
+  ScreenRuntime* screens = app_.screens;
+  if (!screens || app_.flags.ShuttingDown) return;
+  // The menu's おわり, with its question, wherever the child is.
+  Screen* menu = screens->Load(kMenuForm);
+  if (!menu) return;
+  if (auto* end = menu->findChild<QAbstractButton*>(QStringLiteral("cmdEnd"))) {
+    end->click();
+  }
+}
+
+void Screen::FitFullScreen(bool full) {
+  QLayout* l = layout();
+  const bool is_full = windowState() & Qt::WindowFullScreen;
+  if (full) {
+    if (l) {
+      l->setSizeConstraint(QLayout::SetDefaultConstraint);
+      l->setAlignment(Qt::AlignCenter);
+    } else if (!is_full) {
+      own_size_ = size();
+    }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!is_full) setWindowState(windowState() | Qt::WindowFullScreen);
+    return;
+  }
+  if (!is_full) return;
+  setWindowState(windowState() & ~Qt::WindowFullScreen);
+  if (l) {
+    l->setAlignment({});
+    l->setSizeConstraint(QLayout::SetFixedSize);
+    l->activate();
+  } else if (own_size_.isValid()) {
+    setFixedSize(own_size_);
+  }
+  CentreOnScreen();
+}
+
+void Screen::setVisible(bool visible) {
+  if (visible && app_.screens) FitFullScreen(app_.screens->FullScreen());
+  QWidget::setVisible(visible);
 }
 
 Screen::~Screen() {
@@ -329,6 +393,22 @@ std::vector<Screen*> ScreenRuntime::Loaded() const {
 }
 
 Screen* ScreenRuntime::Active() const { return impl_->active; }
+
+bool ScreenRuntime::FullScreen() const {
+  return impl_->full_screen.value_or(impl_->app.settings.FullScreen);
+}
+
+void ScreenRuntime::SetFullScreen(bool on) {
+  impl_->full_screen = on;
+  for (Screen* s : Loaded()) {
+    if (s->isVisible()) s->FitFullScreen(on);
+  }
+}
+
+void ScreenRuntime::FollowFullScreenSetting() {
+  SetFullScreen(impl_->app.settings.FullScreen);
+  impl_->full_screen.reset();
+}
 
 QString ScreenNameOfCaption(const QString& caption) {
   const QList<uint> chars = caption.toUcs4();

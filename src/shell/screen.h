@@ -63,6 +63,7 @@ class Screen : public QWidget {
 
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  void setVisible(bool visible) override;
   void keyPressEvent(QKeyEvent* event) override;
 
   AppContext& app_;
@@ -70,8 +71,16 @@ class Screen : public QWidget {
  private:
   QString form_name_;
   QString caption_;
+  // Fills the display, its controls centred at their own size, or goes
+  // back to its own fixed size in the middle of the screen.
+  void FitFullScreen(bool full);
+  // F11, F1 and Ctrl+Q, the same on every screen.
+  void AddShortcuts();
+  void QuitAsTheMenuDoes();
+
   QPointer<QAbstractButton> leave_button_;
   bool unloaded_ = false;  // its unload step has run; it awaits deletion
+  QSize own_size_;         // a screen without a layout, before full screen
 };
 
 class ScreenRuntime {
@@ -114,6 +123,13 @@ class ScreenRuntime {
   std::vector<Screen*> Loaded() const;
   // The screen whose activate step ran last and that is still showing.
   Screen* Active() const;
+
+  // Full screen: every screen fills the display while it is on. F11 sets
+  // it for the rest of the run; until then it follows the setting.
+  bool FullScreen() const;
+  void SetFullScreen(bool on);
+  // After the setting changed: the setting holds again, F11's choice goes.
+  void FollowFullScreenSetting();
 
  private:
   friend class Screen;
