@@ -1,5 +1,6 @@
 #include "app/register_screens.h"
 
+#include "grownups/grownups_screens.h"
 #include "haiku/haiku_screens.h"
 #include "options/options_screens.h"
 #include "registration/registration_screens.h"
@@ -20,7 +21,8 @@ void RegisterScreens(shell::ScreenRuntime& screens) {
     }
     return std::nullopt;
   });
-  haiku::RegisterScreens(screens);  // frmHaiku, frmHaikuRule, frmHaikuNote
+  haiku::RegisterScreens(screens);     // frmHaiku, frmHaikuRule, frmHaikuNote
+  grownups::RegisterScreens(screens);  // frmHelp, frmKiroku
 }
 
 int Main(shell::AppContext& app, const std::string& folder) {

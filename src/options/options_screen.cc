@@ -17,7 +17,9 @@
 #include <QVBoxLayout>
 
 #include "options/data_file_change.h"
+#include "shell/form_names.h"
 #include "shell/frm_start.h"
+#include "shell/grownup_lock.h"
 #include "shell/kana_display.h"
 #include "shell/kit.h"
 #include "shell/menu_pictures.h"
@@ -40,6 +42,8 @@ using shell::S;
 namespace {
 
 constexpr const char* kVoiceCaption = "ことばを声で読む";
+constexpr const char* kGrownupsOnlyCaption =
+    "おとなの人だけ（ルール・オプション・登録の前に計算の問題）";
 constexpr const char* kNoVoiceCaption =
     "ことばを声で読む（この機械には日本語の声がないので使えません）";
 
@@ -98,8 +102,13 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   chkKanaBoard = shell::NewCheck(this, "chkKanaBoard", lblKanaBoard);
   lblKanaText = NewLabel(this, "lblKanaText", Q("ひらがなで表示する"));
   chkKanaText = shell::NewCheck(this, "chkKanaText", lblKanaText);
+  lblGrownupsOnly = NewLabel(this, "lblGrownupsOnly", Q(kGrownupsOnlyCaption));
+  chkGrownupsOnly = shell::NewCheck(this, "chkGrownupsOnly", lblGrownupsOnly);
+  lblFullScreen = NewLabel(this, "lblFullScreen", Q("全画面で表示する（F11）"));
+  chkFullScreen = shell::NewCheck(this, "chkFullScreen", lblFullScreen);
   cmdOK = NewButton(this, "cmdOK", Q("決める"), shell::kButtonWidth);
   cmdEnd = NewButton(this, "cmdEnd", Q("とじる"), shell::kButtonWidth);
+  cmdKiroku = NewButton(this, "cmdKiroku", Q("きろく"), shell::kButtonWidth);
 
   Line1 = new QFrame(this);
   Line1->setObjectName("Line1");
@@ -155,10 +164,20 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   kana->addWidget(chkKanaText);
   kana->addWidget(lblKanaText, 1);
   names->addLayout(kana, 7, 0, 1, 3);
+  int row = 7;
+  for (auto [check, caption] : {std::pair{chkGrownupsOnly, lblGrownupsOnly},
+                                std::pair{chkFullScreen, lblFullScreen}}) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->addWidget(check);
+    line->addWidget(caption, 1);
+    names->addLayout(line, row++, 0, 1, 3);
+  }
   names->setColumnMinimumWidth(2, 16);
   names->setColumnStretch(2, 1);
   names->addWidget(cmdOK, 0, 3);
   names->addWidget(cmdEnd, 1, 3);
+  names->addWidget(cmdKiroku, 3, 3);
 
   auto* select = new QHBoxLayout;
   select->setSpacing(10);
@@ -188,14 +207,19 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   setTabOrder(chkKoe, chkLargeText);
   setTabOrder(chkLargeText, chkKanaBoard);
   setTabOrder(chkKanaBoard, chkKanaText);
-  setTabOrder(chkKanaText, cmdOK);
+  setTabOrder(chkKanaText, chkGrownupsOnly);
+  setTabOrder(chkGrownupsOnly, chkFullScreen);
+  setTabOrder(chkFullScreen, cmdOK);
   setTabOrder(cmdOK, cmdEnd);
-  setTabOrder(cmdEnd, cmdSelect);
+  setTabOrder(cmdEnd, cmdKiroku);
+  setTabOrder(cmdKiroku, cmdSelect);
 
   txtMyName->installEventFilter(this);
   txtYourName->installEventFilter(this);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+  connect(cmdKiroku, &QPushButton::clicked, this,
+          [this] { app_.screens->Show(shell::kRecordForm); });
   connect(cmdSelect, &QPushButton::clicked, this,
           [this] { cmdSelect_Click(); });
   SetLeaveButton(cmdEnd);
@@ -217,6 +241,8 @@ void OptionScreen::OnActivate() {
   chkKoe->setChecked(s.Koe);
   chkKanaBoard->setChecked(s.KanaBoard);
   chkKanaText->setChecked(s.KanaText);
+  chkGrownupsOnly->setChecked(s.GrownupsOnly);
+  chkFullScreen->setChecked(s.FullScreen);
   // Where no Japanese voice is found the option stays as it was saved.
   const bool voice = app_.services->VoiceAvailable();
   chkKoe->setEnabled(voice);
@@ -255,6 +281,8 @@ void OptionScreen::ApplyTextSize() {
   const std::vector<shell::Screen*> loaded = app_.screens->Loaded();
   shell::SetScreenScale(shell::TextScale(app_.settings.LargeText),
                         {loaded.begin(), loaded.end()});
+  // Drawn again at their own size: full-screen ones fill the display again.
+  app_.screens->SetFullScreen(app_.screens->FullScreen());
 }
 
 void OptionScreen::ShowForFirstRun() {
@@ -287,6 +315,12 @@ void OptionScreen::cmdOK_Click() {
   store::Settings& s = app_.settings;
   if (RefillIfEmpty(txtMyName, s.MyName)) return;
   if (RefillIfEmpty(txtYourName, s.YourName)) return;
+  // Only a grown-up takes the lock off again.
+  if (s.GrownupsOnly && !chkGrownupsOnly->isChecked() &&
+      !shell::GrownupLets(app_)) {
+    chkGrownupsOnly->setChecked(true);
+    return;
+  }
   const store::Settings before = s;
   s.MyName = S(txtMyName->text());
   s.YourName = S(txtYourName->text());
@@ -295,10 +329,15 @@ void OptionScreen::cmdOK_Click() {
   s.Koe = chkKoe->isChecked();
   s.KanaBoard = chkKanaBoard->isChecked();
   s.KanaText = chkKanaText->isChecked();
+  s.GrownupsOnly = chkGrownupsOnly->isChecked();
+  s.FullScreen = chkFullScreen->isChecked();
   // On a failure the boxes keep what was typed, for another try.
   if (!shell::SaveSettingsOrTell(app_, before)) return;
   if (s.LargeText != before.LargeText) ApplyTextSize();
   if (s.KanaText != before.KanaText) shell::SetKanaDisplay(s.KanaText);
+  if (s.FullScreen != before.FullScreen) {
+    app_.screens->FollowFullScreenSetting();
+  }
   app_.screens->Show(kMenuForm);
   hide();
 }

@@ -85,6 +85,11 @@ class OptionScreen : public shell::Screen, private DataFileChangeView {
   QLabel* lblNext = nullptr;
   QLabel* lblLargeText = nullptr;
   QCheckBox* chkLargeText = nullptr;
+  QLabel* lblGrownupsOnly = nullptr;
+  QCheckBox* chkGrownupsOnly = nullptr;
+  QLabel* lblFullScreen = nullptr;
+  QCheckBox* chkFullScreen = nullptr;
+  QPushButton* cmdKiroku = nullptr;
   QCheckBox* chkKoe = nullptr;
   QLabel* lblKoe = nullptr;
   QLabel* lblKanaBoard = nullptr;

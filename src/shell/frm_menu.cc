@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "shell/frm_start.h"
+#include "shell/grownup_lock.h"
 #include "shell/kit.h"
 #include "shell/store_failures.h"
 #include "store/settings.h"
@@ -53,10 +54,15 @@ FrmMenu::FrmMenu(AppContext& app)
   }
   rows->setColumnStretch(0, 1);
 
+  cmdHelp = NewButton(this, "cmdHelp", Q("つかいかた"));
+  connect(cmdHelp, &QPushButton::clicked, this, [this] {
+    if (app_.screens) app_.screens->Show(kHelpForm);
+  });
   cmdEnd = NewButton(this, "cmdEnd", Q("おわり"));
   connect(cmdEnd, &QPushButton::clicked, this, &FrmMenu::cmdEnd_Click);
   SetLeaveButton(cmdEnd);
   auto* bottom = new QHBoxLayout;
+  bottom->addWidget(cmdHelp);
   bottom->addStretch(1);
   bottom->addWidget(cmdEnd);
 
@@ -103,6 +109,7 @@ void FrmMenu::FocusLastButton() {
 
 void FrmMenu::cmdBtn_Click(int index) {
   if (index < 0 || index >= kMenuButtons || !app_.screens) return;
+  if (kMenuEntries[index].grownups_only && !GrownupLets(app_)) return;
   last_button_ = index;
   app_.screens->Show(QString::fromUtf8(kMenuEntries[index].form));
   app_.screens->Hide(FormName());

@@ -22,20 +22,22 @@ struct MenuEntry {
   const char* caption;
   QColor tint;
   MenuPainter picture;
+  bool grownups_only = false;  // behind the grown-up's question when locked
 };
 
 // The rows top to bottom; a button's index is its row, as the settings keep
 // the last one used.
 inline const MenuEntry kMenuEntries[] = {
     {kShiriRuleForm, "しりとりのルールを決める", QColor{0xFF, 0xF4, 0xD6},
-     PaintRules},
+     PaintRules, true},
     {kShiriForm, "しりとりをする", QColor{0xFF, 0xE8, 0xD9}, PaintShiritori},
     {kHaikuRuleForm, "はいくの作り方を考える", QColor{0xFF, 0xF9, 0xCC},
-     PaintIdea},
+     PaintIdea, true},
     {kHaikuForm, "はいくを作る", QColor{0xFF, 0xE6, 0xEE}, PaintHaiku},
     {kOptionForm, "オプション（名前を決める）", QColor{0xE9, 0xF7, 0xE1},
-     PaintNameTag},
-    {kTorokuForm, "言葉を直接登録する", QColor{0xE3, 0xF0, 0xFF}, PaintBook},
+     PaintNameTag, true},
+    {kTorokuForm, "言葉を直接登録する", QColor{0xE3, 0xF0, 0xFF}, PaintBook,
+     true},
 };
 inline constexpr int kMenuButtons = std::extent_v<decltype(kMenuEntries)>;
 
@@ -73,6 +75,7 @@ class FrmMenu : public Screen {
   QLabel* lblGuide02 = nullptr;
   std::array<QLabel*, kMenuButtons> lblBtnCaption{};
   std::array<QPushButton*, kMenuButtons> cmdBtn{};
+  QPushButton* cmdHelp = nullptr;
   QPushButton* cmdEnd = nullptr;
 
   int last_button_ = -1;

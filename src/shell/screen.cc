@@ -197,7 +197,12 @@ void Screen::FitFullScreen(bool full) {
     }
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (!is_full) setWindowState(windowState() | Qt::WindowFullScreen);
+    if (!is_full) {
+      setWindowState(windowState() | Qt::WindowFullScreen);
+    } else if (QScreen* where = screen()) {
+      // Drawn again at another text size, it shrank to its own size.
+      setGeometry(where->geometry());
+    }
     return;
   }
   if (!is_full) return;

@@ -97,4 +97,38 @@ RecordSummary Summarise(const std::vector<GameRecord>& rows,
   return summary;
 }
 
+std::string WeekLabel(std::chrono::year_month_day monday) {
+  return std::to_string(static_cast<unsigned>(monday.month())) + "/" +
+         std::to_string(static_cast<unsigned>(monday.day()));
+}
+
+std::string NewestTaughtText(const RecordSummary& s) {
+  std::string text;
+  for (const TaughtWord& w : s.newest) {
+    if (!text.empty()) text += "、";
+    text += w.word;
+    if (w.word != w.reading) text += "（" + w.reading + "）";
+  }
+  return text.empty() ? "（まだ ありません）" : text;
+}
+
+std::string RecordText(const RecordSummary& s) {
+  if (s.games == 0) {
+    return "きろく: しりとりを最後まで遊んだきろくはまだありません\n";
+  }
+  std::string text = "きろく:\n";
+  text += "  遊んだしりとり: " + std::to_string(s.games) + "回（勝ち " +
+          std::to_string(s.won) + "回）\n";
+  text += "  いちばん長く続いたしりとり: " + std::to_string(s.longest) + "語\n";
+  text += "  教えてくれた言葉: " + std::to_string(s.taught) + "語\n";
+  text += "  週ごと（月曜から）: 遊んだ回数 / 勝ち / 教えてくれた言葉\n";
+  for (const RecordWeek& w : s.weeks) {
+    text += "    " + WeekLabel(w.monday) + "〜 " + std::to_string(w.games) +
+            " / " + std::to_string(w.won) + " / " + std::to_string(w.taught) +
+            "\n";
+  }
+  text += "  新しく覚えた言葉: " + NewestTaughtText(s) + "\n";
+  return text;
+}
+
 }  // namespace wadorimina::store

@@ -56,6 +56,12 @@ RecordSummary Summarise(const std::vector<GameRecord>& rows,
                         std::chrono::year_month_day today,
                         int weeks = kRecordWeeks, int newest = kNewestTaught);
 std::chrono::year_month_day Today();
+// A week by its Monday, "12/14".
+std::string WeekLabel(std::chrono::year_month_day monday);
+// The newest taught words, "栗鼠（りす）、いぬ", or that there are none.
+std::string NewestTaughtText(const RecordSummary& summary);
+// The figures as lines of text, as palo stats prints them.
+std::string RecordText(const RecordSummary& summary);
 std::chrono::year_month_day MondayOf(std::chrono::year_month_day day);
 
 }  // namespace wadorimina::store

@@ -30,21 +30,15 @@ const char* const kForms[] = {
     shell::kMenuForm,      shell::kOptionForm,       shell::kShiriForm,
     shell::kShiriRuleForm, shell::kShiriRuleFixForm, shell::kSameWordForm,
     shell::kHaikuForm,     shell::kHaikuRuleForm,    shell::kTorokuForm,
-    shell::kLearnedForm,   shell::kHaikuNoteForm};
+    shell::kLearnedForm,   shell::kHaikuNoteForm,    shell::kHelpForm,
+    shell::kRecordForm};
 
 class FullScreenTest : public ::testing::Test {
  protected:
   std::unique_ptr<WholeProgram> Start(bool full, bool large) {
-    const std::filesystem::path path = dir_.path() / "PALODT.MDB";
-    std::filesystem::remove(path);
-    std::filesystem::copy_file(testing::DefaultDataFilePath(), path);
-    store::DataFileSlot slot;
-    EXPECT_FALSE(store::OpenDataFile(slot, path.string()));
-    slot.DataFile->AddSetting("起動済", std::string("一度起動されました"));
-    slot.DataFile->AddSetting("大きい文字",
-                              std::string(large ? "True" : "False"));
-    slot.DataFile->AddSetting("全画面", std::string(full ? "True" : "False"));
-    store::CloseDataFile(slot);
+    testing::CopyStartedDataFile(dir_.path() / "PALODT.MDB",
+                                 {{"大きい文字", large ? "True" : "False"},
+                                  {"全画面", full ? "True" : "False"}});
     auto program = std::make_unique<WholeProgram>(dir_.path().string());
     EXPECT_EQ(program->Start(), 0);
     return program;

@@ -654,6 +654,25 @@ TEST(PaloStatsTest, CountsByHeadSoundsPartAndSeasonAndTheLearnedWords) {
         "  名詞 2\n", "  (なし) 1\n", "  春 1\n"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
   }
+  EXPECT_NE(
+      run.out.find("きろく: しりとりを最後まで遊んだきろくはまだありません"),
+      std::string::npos);
+}
+
+TEST(PaloStatsTest, PrintsTheRecordsFigures) {
+  testing::TempDataFile file;
+  file.store().AddGameRecord(
+      {store::RecordTimeNow(), true, 17, {{"栗鼠", "りす"}, {"いか", "いか"}}});
+  file.store().AddGameRecord({store::RecordTimeNow(), false, 2, {}});
+  file.Close();
+  const Outcome run = Palo({"--data", file.path(), "stats"});
+  EXPECT_EQ(run.status, kExitOk);
+  for (const char* expected :
+       {"遊んだしりとり: 2回（勝ち 1回）\n", "続いたしりとり: 17語\n",
+        "教えてくれた言葉: 2語\n", "〜 2 / 1 / 2\n",
+        "新しく覚えた言葉: いか、栗鼠（りす）\n"}) {
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
+  }
 }
 
 }  // namespace

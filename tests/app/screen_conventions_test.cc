@@ -67,12 +67,13 @@ const std::vector<std::string> kTorokuTabs = {
 const ScreenCase kScreens[] = {
     {shell::kMenuForm,
      {"cmdBtn0", "cmdBtn1", "cmdBtn2", "cmdBtn3", "cmdBtn4", "cmdBtn5",
-      "cmdEnd"},
+      "cmdHelp", "cmdEnd"},
      "cmdEnd",
      "また遊ぼうね(^_^)/~"},
     {shell::kOptionForm,
      {"txtMyName", "txtYourName", "cmbGamen", "chkKoe", "chkLargeText",
-      "chkKanaBoard", "chkKanaText", "cmdOK", "cmdEnd", "cmdSelect"},
+      "chkKanaBoard", "chkKanaText", "chkGrownupsOnly", "chkFullScreen",
+      "cmdOK", "cmdEnd", "cmdKiroku", "cmdSelect"},
      "cmdEnd",
      nullptr},
     {shell::kShiriForm, kShiriTabs, "cmdEnd", kShiriLeaveQuestion},
@@ -103,6 +104,8 @@ const ScreenCase kScreens[] = {
      "cmdEnd",
      nullptr},
     {shell::kHaikuNoteForm, {"txtNote", "cmdEnd"}, "cmdEnd", nullptr},
+    {shell::kHelpForm, {"cmdChild", "cmdGrownup", "cmdEnd"}, "cmdEnd", nullptr},
+    {shell::kRecordForm, {"cmdEnd"}, "cmdEnd", nullptr},
 };
 
 // A control of the screen's own that Tab reaches. Unnamed widgets are the

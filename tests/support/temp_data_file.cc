@@ -85,4 +85,18 @@ std::string DefaultDataFilePath() {
   return path && *path ? path : WADORIMINA_BUILT_DATA_FILE;
 }
 
+void CopyStartedDataFile(
+    const std::filesystem::path& path,
+    const std::vector<std::pair<std::string, std::string>>& settings) {
+  std::filesystem::remove(path);
+  std::filesystem::copy_file(DefaultDataFilePath(), path);
+  store::DataFileSlot slot;
+  if (store::OpenDataFile(slot, path.string())) return;
+  slot.DataFile->AddSetting("起動済", std::string("一度起動されました"));
+  for (const auto& [key, value] : settings) {
+    slot.DataFile->AddSetting(key, value);
+  }
+  store::CloseDataFile(slot);
+}
+
 }  // namespace wadorimina::testing

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "store/store.h"
 
@@ -52,5 +54,12 @@ class TempDir {
 
 // The built default data file (build/PALODT.MDB), or "" when unknown.
 std::string DefaultDataFilePath();
+
+// A copy of the default data file at path (replacing one there), marked as
+// started before, with these settings rows added: a program started on it
+// shows its menu.
+void CopyStartedDataFile(
+    const std::filesystem::path& path,
+    const std::vector<std::pair<std::string, std::string>>& settings = {});
 
 }  // namespace wadorimina::testing

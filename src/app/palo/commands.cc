@@ -314,6 +314,9 @@ int Stats(shell::AppContext& app, Terminal& terminal) {
   for (const auto& [season, n] : seasons) {
     out << "  " << season << " " << n << "\n";
   }
+  out << "\n"
+      << store::RecordText(
+             store::Summarise(app.db().GameRecords(), store::Today()));
   return kExitOk;
 }
 
