@@ -9,6 +9,7 @@
 #include "shell/form_names.h"
 #include "shell/kit.h"
 #include "shell/look.h"
+#include "shell/menu_pictures.h"
 #include "store/store.h"
 
 namespace wadorimina::grownups {
@@ -40,9 +41,13 @@ RecordScreen::RecordScreen(shell::AppContext& app)
   lblTitle = shell::NewTitle(this, Q("きろく"));
   layout->addWidget(lblTitle);
 
+  picEmpty = NewLabel(this, "picEmpty");
+  picEmpty->setPixmap(shell::SplashPicture(72));
+  picEmpty->setAlignment(Qt::AlignCenter);
+  layout->addWidget(picEmpty);
   lblEmpty = NewLabel(this, "lblEmpty", Q(kEmptyRecord));
   lblEmpty->setAlignment(Qt::AlignCenter);
-  lblEmpty->setMinimumSize(420, 120);
+  lblEmpty->setMinimumSize(420, 60);
   layout->addWidget(lblEmpty);
 
   QFrame* sheet = shell::NewSheet(this, "fraRecord");
@@ -90,6 +95,7 @@ void RecordScreen::OnActivate() {
   if (app_.data.DataFile) rows = app_.db().GameRecords();
   const store::RecordSummary s = store::Summarise(rows, store::Today());
   const bool empty = s.games == 0;
+  picEmpty->setVisible(empty);
   lblEmpty->setVisible(empty);
   fraRecord->setVisible(!empty);
   lblTotals->setText(Q(Totals(s)));
@@ -97,6 +103,11 @@ void RecordScreen::OnActivate() {
   picTaught->SetBars(TaughtBars(s));
   lblNewest->setText(Q(store::NewestTaughtText(s)));
   cmdEnd->setFocus();
+  // Its size follows what it shows; in the middle again at that size.
+  if (!isFullScreen()) {
+    adjustSize();
+    CentreOnScreen();
+  }
 }
 
 void RecordScreen::cmdEnd_Click() { hide(); }

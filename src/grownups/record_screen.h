@@ -33,6 +33,7 @@ class RecordScreen : public shell::Screen {
   void cmdEnd_Click();
 
   QLabel* lblTitle = nullptr;
+  QLabel* picEmpty = nullptr;
   QLabel* lblEmpty = nullptr;
   QWidget* fraRecord = nullptr;
   QLabel* lblTotals = nullptr;

@@ -106,8 +106,9 @@ std::optional<std::string> QtServices::AskDigits(const std::string& text) {
   dialog.setObjectName(QStringLiteral("dlgGrownup"));
   dialog.setWindowTitle(QString::fromUtf8(kMessageTitle));
   auto* layout = new QVBoxLayout(&dialog);
-  layout->setContentsMargins(20, 16, 20, 12);
+  layout->setContentsMargins(kScreenMargins);
   layout->setSpacing(10);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   QLabel* question = NewLabel(&dialog, QStringLiteral("lblQuestion"),
                               MessageTextForDisplay(text));
   QLineEdit* answer = NewBox(&dialog, QStringLiteral("txtAnswer"), question);
@@ -122,6 +123,8 @@ std::optional<std::string> QtServices::AskDigits(const std::string& text) {
       NewButton(&dialog, QStringLiteral("cmdOK"), QStringLiteral("OK"), 80);
   QPushButton* cancel = NewButton(&dialog, QStringLiteral("cmdCancel"),
                                   QStringLiteral("キャンセル"), 80);
+  // Enter in the box gives the answer; the box itself starts empty.
+  ok->setDefault(true);
   buttons->addButton(ok, QDialogButtonBox::AcceptRole);
   buttons->addButton(cancel, QDialogButtonBox::RejectRole);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
