@@ -145,6 +145,7 @@ HelpScreen::HelpScreen(shell::AppContext& app)
       NewLabel(child, "lblShiritoriTitle", Q("しりとり"), true));
   lblShiritori = Text(child, "lblShiritori", Q(kShiritoriHelp));
   shiritori->addWidget(lblShiritori);
+  shiritori->addStretch(1);
   rows->addLayout(shiritori, 0, 1);
   rows->addWidget(
       PictureLabel(child, "picHaiku",
@@ -156,6 +157,7 @@ HelpScreen::HelpScreen(shell::AppContext& app)
   haiku->addWidget(lblHaiku);
   haiku->addWidget(PictureLabel(child, "picSeasons", SeasonsPicture()), 0,
                    Qt::AlignLeft);
+  haiku->addStretch(1);
   rows->addLayout(haiku, 1, 1);
   fraParts->addWidget(child);
 

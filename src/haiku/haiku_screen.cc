@@ -9,9 +9,11 @@
 #include <QVBoxLayout>
 
 #include "haiku/card_picture.h"
+#include "shell/file_places.h"
 #include "shell/kit.h"
 #include "shell/pictures.h"
 #include "shell/store_failures.h"
+#include "store/game_record.h"
 #include "store/word_records.h"
 
 namespace wadorimina::haiku {
@@ -193,12 +195,15 @@ void HaikuScreen::cmdCard_Click() {
   if (!poem) return;
   shell::FileDialogRequest request;
   request.title = kCardDialogTitle;
-  request.initial_name = kCardFileName;
+  shell::FilePlaces& places = shell::FilePlaces::ForThisRun();
+  request.initial_name = places.SuggestedPath(shell::UserFolder::kPictures,
+                                              kCardFileName, store::Today());
   request.filters = {{"PNG画像 (*.png)", "*.png"}};
   request.confirm_overwrite = true;
   const std::optional<std::string> path =
       app_.services->SaveFileDialog(request);
   if (!path) return;
+  places.Remember(shell::UserFolder::kPictures, *path);
   bool saved;
   {
     shell::BusyPointer busy(*app_.services);

@@ -17,10 +17,12 @@
 #include "registration/picture_names.h"
 #include "registration/same_word_screen.h"
 #include "registration/sound_count.h"
+#include "shell/file_places.h"
 #include "shell/kana_board.h"
 #include "shell/kit.h"
 #include "shell/pictures.h"
 #include "shell/store_failures.h"
+#include "store/game_record.h"
 #include "store/word_records.h"
 #include "word_list/word_list.h"
 
@@ -483,7 +485,9 @@ ProgressFn ShowingProgress(shell::ProgressWindow& window) {
 void TorokuScreen::cmdSave_Click() {
   shell::FileDialogRequest request;
   request.title = "保存する外部ﾌｧｲﾙを選択";
-  request.initial_name = kDefaultFileName;
+  shell::FilePlaces& places = shell::FilePlaces::ForThisRun();
+  request.initial_name = places.SuggestedPath(shell::UserFolder::kDocuments,
+                                              kDefaultFileName, store::Today());
   request.filters = {{"通常 (*.TXT)", "*.TXT"},
                      {"季語無し (*.XXX)", "*.XXX"},
                      {"全てのﾌｧｲﾙ (*.*)", "*.*"}};
@@ -491,6 +495,7 @@ void TorokuScreen::cmdSave_Click() {
   const std::optional<std::string> path =
       app_.services->SaveFileDialog(request);
   if (!path) return;
+  places.Remember(shell::UserFolder::kDocuments, *path);
   ExportResult result;
   {
     shell::BusyPointer busy(*app_.services);

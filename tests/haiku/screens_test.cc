@@ -17,7 +17,9 @@
 #include "haiku/card_layout.h"
 #include "haiku/haiku_screens.h"
 #include "haiku/note_screen.h"
+#include "shell/file_places.h"
 #include "shell/scripted_services.h"
+#include "store/game_record.h"
 #include "store/settings.h"
 #include "store/word_records.h"
 #include "support/screen_harness.h"
@@ -206,7 +208,9 @@ TEST_F(HaikuScreensTest, TheCardOfTheLastPoemIsSavedThroughTheDialog) {
   EXPECT_TRUE(bench.services.messages.empty());
   ASSERT_EQ(bench.services.save_requests.size(), 1u);
   const shell::FileDialogRequest& request = bench.services.save_requests[0];
-  EXPECT_EQ(request.initial_name, "俳句カード.png");
+  EXPECT_TRUE(request.initial_name.ends_with(
+      "/" + shell::DatedName("俳句カード.png", store::Today())))
+      << request.initial_name;
   EXPECT_TRUE(request.confirm_overwrite);
   ASSERT_EQ(request.filters.size(), 1u);
   EXPECT_EQ(request.filters[0].second, "*.png");

@@ -22,9 +22,11 @@
 
 #include "reading/cp932.h"
 #include "registration/registration_screens.h"
+#include "shell/file_places.h"
 #include "shell/kana_board.h"
 #include "shell/pictures.h"
 #include "shell/scripted_services.h"
+#include "store/game_record.h"
 #include "store/store_test_access.h"
 #include "store/word_records.h"
 #include "support/faults.h"
@@ -444,11 +446,18 @@ TEST_F(TorokuScreenTest, SavesReadsAndAddsThroughTheDialogs) {
   ASSERT_EQ(services.save_requests.size(), 2u);
   const shell::FileDialogRequest& save = services.save_requests.back();
   EXPECT_EQ(save.title, "保存する外部ﾌｧｲﾙを選択");
-  EXPECT_EQ(save.initial_name, "PALOWORD.TXT");
+  // Into the documents folder (or the folder chosen last), with the date.
+  EXPECT_TRUE(save.initial_name.ends_with(
+      "/" + shell::DatedName("PALOWORD.TXT", store::Today())))
+      << save.initial_name;
   EXPECT_TRUE(save.confirm_overwrite);
   ASSERT_EQ(save.filters.size(), 3u);
   EXPECT_EQ(save.filters[1].first, "季語無し (*.XXX)");
   EXPECT_EQ(services.Texts().back(), "保存しました\r" + path);
+  Click("cmdSave");  // cancelled, in the folder of the last save
+  EXPECT_EQ(services.save_requests.back().initial_name,
+            dir.path().string() + "/" +
+                shell::DatedName("PALOWORD.TXT", store::Today()));
   EXPECT_EQ(services.max_busy_depth, 1);
   EXPECT_EQ(services.busy_depth, 0);
 
