@@ -103,11 +103,8 @@ void RecordScreen::OnActivate() {
   picTaught->SetBars(TaughtBars(s));
   lblNewest->setText(Q(store::NewestTaughtText(s)));
   cmdEnd->setFocus();
-  // Its size follows what it shows; in the middle again at that size.
-  if (!isFullScreen()) {
-    adjustSize();
-    CentreOnScreen();
-  }
+  // Its size follows what it shows.
+  FitAgain();
 }
 
 void RecordScreen::cmdEnd_Click() { hide(); }

@@ -189,17 +189,23 @@ void Screen::FitFullScreen(bool full) {
   QLayout* l = layout();
   const bool is_full = windowState() & Qt::WindowFullScreen;
   if (full) {
-    if (l) {
-      l->setSizeConstraint(QLayout::SetDefaultConstraint);
-      l->setAlignment(Qt::AlignCenter);
-    } else if (!is_full) {
-      own_size_ = size();
-    }
+    if (!l && !is_full) own_size_ = size();
+    if (l) l->setSizeConstraint(QLayout::SetDefaultConstraint);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The controls keep their own size in the middle: the window's margins
+    // take up the rest of the display.
+    QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (where && l) {
+      const QSize own = l->sizeHint();
+      const QRect display = where->geometry();
+      const int dx = std::max(0, (display.width() - own.width()) / 2);
+      const int dy = std::max(0, (display.height() - own.height()) / 2);
+      setContentsMargins(dx, dy, dx, dy);
+    }
     if (!is_full) {
       setWindowState(windowState() | Qt::WindowFullScreen);
-    } else if (QScreen* where = screen()) {
+    } else if (where) {
       // Drawn again at another text size, it shrank to its own size.
       setGeometry(where->geometry());
     }
@@ -207,13 +213,22 @@ void Screen::FitFullScreen(bool full) {
   }
   if (!is_full) return;
   setWindowState(windowState() & ~Qt::WindowFullScreen);
+  setContentsMargins(0, 0, 0, 0);
   if (l) {
-    l->setAlignment({});
     l->setSizeConstraint(QLayout::SetFixedSize);
     l->activate();
   } else if (own_size_.isValid()) {
     setFixedSize(own_size_);
   }
+  CentreOnScreen();
+}
+
+void Screen::FitAgain() {
+  if (windowState() & Qt::WindowFullScreen) {
+    FitFullScreen(true);
+    return;
+  }
+  adjustSize();
   CentreOnScreen();
 }
 

@@ -64,6 +64,12 @@ class Screen : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   void setVisible(bool visible) override;
+
+  // Fills the display, its controls centred at their own size, or goes
+  // back to its own fixed size in the middle of the screen.
+  void FitFullScreen(bool full);
+  // After its controls changed size: full screen or in the middle again.
+  void FitAgain();
   void keyPressEvent(QKeyEvent* event) override;
 
   AppContext& app_;
@@ -71,9 +77,6 @@ class Screen : public QWidget {
  private:
   QString form_name_;
   QString caption_;
-  // Fills the display, its controls centred at their own size, or goes
-  // back to its own fixed size in the middle of the screen.
-  void FitFullScreen(bool full);
   // F11, F1 and Ctrl+Q, the same on every screen.
   void AddShortcuts();
   void QuitAsTheMenuDoes();

@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -67,6 +69,16 @@ TEST_F(FullScreenTest, TheSettingFillsTheDisplayWithEveryScreenAtBothSizes) {
       ASSERT_TRUE(screen);
       EXPECT_TRUE(Eventually([&] { return screen->geometry() == Display(); }));
       EXPECT_EQ(screen->geometry(), Display());
+      // Its controls in the middle, where they fit.
+      QLayout* l = screen->layout();
+      EXPECT_TRUE(Eventually([&] { return !l->geometry().isEmpty(); }));
+      const QRect controls = l->geometry();
+      if (l->sizeHint().width() < Display().width() &&
+          l->sizeHint().height() < Display().height()) {
+        EXPECT_LT(controls.width(), Display().width());
+        EXPECT_LE(std::abs(controls.center().x() - Display().center().x()), 4);
+        EXPECT_LE(std::abs(controls.center().y() - Display().center().y()), 40);
+      }
       program->screens->Hide(form);
     }
   }
