@@ -49,6 +49,10 @@ RecordScreen::RecordScreen(shell::AppContext& app)
   lblEmpty->setAlignment(Qt::AlignCenter);
   lblEmpty->setMinimumSize(420, 60);
   layout->addWidget(lblEmpty);
+  // Drawn at the run's text size with the record showing, the larger of
+  // its two faces.
+  picEmpty->hide();
+  lblEmpty->hide();
 
   QFrame* sheet = shell::NewSheet(this, "fraRecord");
   fraRecord = sheet;

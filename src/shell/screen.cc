@@ -197,6 +197,8 @@ void Screen::FitFullScreen(bool full) {
     // take up the rest of the display.
     QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
     if (where && l) {
+      // Controls shown or hidden since are counted afresh.
+      l->invalidate();
       const QSize own = l->sizeHint();
       const QRect display = where->geometry();
       const int dx = std::max(0, (display.width() - own.width()) / 2);
