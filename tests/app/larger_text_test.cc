@@ -35,20 +35,9 @@ class LargerTextTest : public ::testing::Test {
  protected:
   // The shipped data file, started before, with larger text on or off.
   std::unique_ptr<WholeProgram> Start(bool large, bool board = false) {
-    const std::filesystem::path path = dir_.path() / "PALODT.MDB";
-    std::filesystem::remove(path);
-    std::filesystem::copy_file(testing::DefaultDataFilePath(), path);
-    store::DataFileSlot slot;
-    EXPECT_FALSE(store::OpenDataFile(slot, path.string()));
-    slot.DataFile->AddSetting("起動済", std::string("一度起動されました"));
-    slot.DataFile->AddSetting("大きい文字",
-                              std::string(large ? "True" : "False"));
-    slot.DataFile->AddSetting("ひらがなボード",
-                              std::string(board ? "True" : "False"));
-    store::CloseDataFile(slot);
-    auto program = std::make_unique<WholeProgram>(dir_.path().string());
-    EXPECT_EQ(program->Start(), 0);
-    return program;
+    return testing::StartOnShippedData(
+        dir_.path(), {{"大きい文字", large ? "True" : "False"},
+                      {"ひらがなボード", board ? "True" : "False"}});
   }
   std::map<std::string, QSize> Sizes(WholeProgram& program) {
     std::map<std::string, QSize> sizes;

@@ -2,8 +2,12 @@
 // registered, scripted services, the end of the process recorded.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/register_screens.h"
@@ -11,6 +15,8 @@
 #include "shell/frm_menu.h"
 #include "shell/screen.h"
 #include "shell/scripted_services.h"
+#include "store/store.h"
+#include "support/temp_data_file.h"
 
 namespace wadorimina::testing {
 
@@ -43,5 +49,25 @@ struct WholeProgram {
   std::unique_ptr<shell::ScreenRuntime> screens;
   std::vector<int> end_statuses;
 };
+
+// The program started on a fresh copy of the data file it ships with in
+// folder, as after its first run, with these settings rows (key, value).
+inline std::unique_ptr<WholeProgram> StartOnShippedData(
+    const std::filesystem::path& folder,
+    const std::vector<std::pair<std::string, std::string>>& settings) {
+  const std::filesystem::path path = folder / "PALODT.MDB";
+  std::filesystem::remove(path);
+  std::filesystem::copy_file(DefaultDataFilePath(), path);
+  store::DataFileSlot slot;
+  EXPECT_FALSE(store::OpenDataFile(slot, path.string()));
+  slot.DataFile->AddSetting("起動済", std::string("一度起動されました"));
+  for (const auto& [key, value] : settings) {
+    slot.DataFile->AddSetting(key, value);
+  }
+  store::CloseDataFile(slot);
+  auto program = std::make_unique<WholeProgram>(folder.string());
+  EXPECT_EQ(program->Start(), 0);
+  return program;
+}
 
 }  // namespace wadorimina::testing
