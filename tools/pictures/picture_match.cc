@@ -203,6 +203,11 @@ Chosen Choose(const std::vector<Proposal>& proposals,
       chosen.unjudged.push_back(p);
     }
   }
+  // A pair judged before stays judged when its word leaves the vocabulary:
+  // a child may still teach it.
+  for (const auto& [word, reading, emoji] : judgements.kept) {
+    picture.try_emplace({word, reading}, emoji);
+  }
   for (auto& [pair, emoji] : picture) {
     chosen.pictures.push_back({pair.first, pair.second, emoji});
   }

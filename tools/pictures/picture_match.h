@@ -74,7 +74,8 @@ struct Chosen {
   std::vector<Proposal> unjudged;  // proposals on neither list
 };
 
-// A pair's picture: its hand-made one, else its first kept proposal.
+// A pair's picture: its hand-made one, else its first kept proposal, else
+// a kept pair that nothing proposes now (its word left the vocabulary).
 Chosen Choose(const std::vector<Proposal>& proposals,
               const Judgements& judgements);
 
