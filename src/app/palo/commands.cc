@@ -5,7 +5,6 @@
 #include <istream>
 #include <map>
 #include <memory>
-#include <new>
 #include <ostream>
 #include <variant>
 
@@ -341,9 +340,6 @@ std::string_view WorkOf(Command command) {
   return shell::kDataFileFailed;
 }
 
-constexpr std::string_view kNoMemory =
-    "メモリが足りません。ほかのプログラムを閉じてから、やり直してください。";
-
 // The message of a failure that escaped the work: Japanese, as the program
 // tells it, and naming the data file only when the data file failed.
 std::string FailureText(const std::exception& error, const Call& call,
@@ -351,16 +347,13 @@ std::string FailureText(const std::exception& error, const Call& call,
   const store::Failure failure = app.data.DataFile
                                      ? app.data.DataFile->Classify(error)
                                      : store::FailureOf(error);
-  const bool from_store = failure.code != 0;
+  const bool data_file_failed =
+      failure.code != 0 && failure.kind != store::FailureKind::kMemory;
   const bool word_list_work = call.command == Command::kImport ||
                               call.command == Command::kExport ||
                               call.command == Command::kCheck;
   const std::string subject =
-      word_list_work && !from_store ? ListName(call) : call.data;
-  if (dynamic_cast<const std::bad_alloc*>(&error)) {
-    return std::string(WorkOf(call.command)) + "\r" + subject + "\r" +
-           std::string(kNoMemory);
-  }
+      word_list_work && !data_file_failed ? ListName(call) : call.data;
   return store::FailureMessage(WorkOf(call.command), subject, failure);
 }
 
