@@ -304,8 +304,9 @@ TEST_F(DefaultDataFile, WritingsHoldOnlyKanaAndKanjiOfTheFirstTwoGrades) {
 
 // The computer player rarely runs out of nouns, whatever kana it must
 // start from, and has plenty for the kana that words start from most. The
-// floors are where words a seven-year-old knows leave them: few such words
-// begin with る, ず or ぞ.
+// floors are where words a seven-year-old knows leave them: fewer than 20
+// such nouns begin with る, ず, ざ, ぜ, ぞ, げ, べ or ぬ, and fewer than 60
+// with the 31st to 40th commonest heads (ろ, そ, け...).
 TEST_F(DefaultDataFile, EveryHeadKanaStartsEnoughNouns) {
   const std::u32string heads =
       U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"
@@ -317,12 +318,12 @@ TEST_F(DefaultDataFile, EveryHeadKanaStartsEnoughNouns) {
     filter.head = reading::ToU8(head);
     filter.noun_only = true;
     nouns.emplace_back(store_->CountShiritoriWords(filter), *filter.head);
-    EXPECT_GE(nouns.back().first, 4) << *filter.head;
+    EXPECT_GE(nouns.back().first, 6) << *filter.head;
   }
   std::sort(nouns.begin(), nouns.end(), std::greater<>());
   // The most common heads first: (how many of them, the nouns each needs).
   const std::pair<std::size_t, std::int64_t> kRanks[] = {
-      {15, 60}, {30, 30}, {40, 24}, {50, 14}};
+      {30, 60}, {40, 35}, {50, 23}, {55, 20}};
   for (const auto& [ranks, least] : kRanks) {
     for (std::size_t i = 0; i < ranks; ++i) {
       EXPECT_GE(nouns[i].first, least) << nouns[i].second << ", rank " << i;
