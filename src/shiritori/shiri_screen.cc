@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shell/kana_board.h"
 #include "shell/kana_display.h"
@@ -381,7 +383,17 @@ void ShiriScreen::ShowCards(const std::vector<Card>& cards) {
     card->show();
   }
   fraCards->setVisible(!cards.empty());
-  if (!cards.empty()) cmdCard[0]->setFocus();
+  if (cards.empty()) return;
+  cmdCard[0]->setFocus();
+  // The cards make the window taller: it moves up where it would pass the
+  // screen's bottom, so that its buttons stay in reach.
+  if (!isVisible() || !screen()) return;
+  adjustSize();
+  const QRect room = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  if (frame.bottom() > room.bottom()) {
+    move(x(), std::max(room.top(), room.bottom() - frame.height()));
+  }
 }
 
 }  // namespace wadorimina::shiritori
