@@ -4,12 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "haiku/composer.h"
 #include "shell/services.h"
+#include "shiritori/game.h"
 #include "shiritori/game_view.h"
+#include "store/settings.h"
 
 namespace wadorimina::bench {
 
@@ -61,5 +66,28 @@ class QuietHaikuView : public haiku::HaikuView {
   }
   void FocusStart() override {}
 };
+
+// Seconds of the computer's first reply to か in a fresh game on db.
+inline double FirstReply(store::Store& db) {
+  store::Settings settings;
+  settings.MyName = "ぽりん";
+  settings.YourName = "ぱむ";
+  settings.NounOnly = true;
+  shell::Random random(1);
+  NullGameView view;
+  shiritori::ShiriGame game(
+      view, [&]() -> store::Store& { return db; }, settings, random);
+  game.StartGame();
+  const auto start = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(game.ComputerReply("か"));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// The median of a run's figures.
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 }  // namespace wadorimina::bench

@@ -361,20 +361,6 @@ using bench::NullGameView;
 using bench::QuietHaikuView;
 using bench::QuietServices;
 
-double FirstReply(store::Store& db) {
-  store::Settings settings;
-  settings.MyName = "ぽりん";
-  settings.YourName = "ぱむ";
-  settings.NounOnly = true;
-  shell::Random random(1);
-  NullGameView view;
-  shiritori::ShiriGame game(
-      view, [&]() -> store::Store& { return db; }, settings, random);
-  game.StartGame();
-  const auto start = Clock::now();
-  benchmark::DoNotOptimize(game.ComputerReply("か"));
-  return Since(start);
-}
 
 double FirstHaiku(shell::AppContext& app) {
   QuietServices services;
@@ -414,7 +400,7 @@ void BM_FirstAfterOpening(benchmark::State& state) {
       const double open_big = Since(start);
       Record(state, "open N words + settings", open_big,
              "open the default file + settings", open_default);
-      reply = FirstReply(*db);
+      reply = bench::FirstReply(*db);
     }
     figures["first reply after opening N"].push_back(reply);
     shell::AppContext app;
@@ -439,7 +425,7 @@ void BM_FirstAfterClearRead(benchmark::State& state) {
     app.data.DataFile = OpenOrDie(path);
     ExpectDone(
         word_list::ImportWordListFile(app.db(), f.random_list.string(), true));
-    const double reply = FirstReply(app.db());
+    const double reply = bench::FirstReply(app.db());
     figures["first reply after a clear-read"].push_back(reply);
     ExpectDone(
         word_list::ImportWordListFile(app.db(), f.sorted_list.string(), true));
@@ -498,11 +484,6 @@ void Register() {
                                     BM_FirstAfterClearRead));
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 }  // namespace wadorimina
 
@@ -515,7 +496,7 @@ int main(int argc, char** argv) {
   std::printf("\nN = %d; medians of the repetitions:\n",
               wadorimina::TheFiles().words);
   for (const auto& [name, values] : wadorimina::figures) {
-    const double median = wadorimina::Median(values);
+    const double median = wadorimina::bench::Median(values);
     if (name.find("MiB") != std::string::npos) {
       std::printf("  %-45s %10.1f MiB  (%zu runs)\n", name.c_str(), median,
                   values.size());

@@ -1,5 +1,7 @@
 #include "store/background.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -9,10 +11,16 @@
 namespace wadorimina::store {
 namespace {
 
-void YieldToScreens() {
-  // Only this thread: on Linux a thread has a niceness of its own. Failing
-  // leaves it at the screens' own, which is slower to show but sound.
+void TakeTurn(Turn turn) {
+  if (turn == Turn::kBeside) return;
+  // Only this thread: on Linux a thread has a niceness and a policy of its
+  // own. Failing leaves it at the screens' own, which is slower to show but
+  // sound. SCHED_IDLE runs only on a processor that nothing else wants.
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+  if (turn == Turn::kLast) {
+    const sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+  }
 }
 
 }  // namespace
@@ -22,7 +30,7 @@ Background::Background(std::function<void()> work, Turn turn,
     : state_(std::make_shared<State>()) {
   auto run = [state = state_, work = std::move(work)](bool own_thread,
                                                       Turn turn) {
-    if (own_thread && turn == Turn::kBelowScreen) YieldToScreens();
+    if (own_thread) TakeTurn(turn);
     try {
       work();
     } catch (...) {

@@ -13,9 +13,11 @@
 
 namespace wadorimina::store {
 
-// kBelowScreen: work nobody is waiting for yet (the draw index, the damage
-// check), which yields the processor to the screens while they are busy.
-enum class Turn { kBeside, kBelowScreen };
+// kBelowScreen: work that the screens go before while they are busy (the
+// damage check, which the first write waits for: niceness 19); kLast: work
+// that the screens and kBelowScreen both go before (the draw index, which
+// the first draws do without: SCHED_IDLE).
+enum class Turn { kBeside, kBelowScreen, kLast };
 // Without a thread: the work runs here, or (work that waits for the caller,
 // such as a loop fed by it) not at all, and pending() is false.
 enum class NoThread { kRunHere, kSkip };

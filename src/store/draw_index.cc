@@ -136,7 +136,7 @@ struct DrawIndex::Build {
       others.reserve(parts.size());
       for (std::size_t i = 1; i < parts.size(); ++i) {
         others.emplace_back([&scan, &part = parts[i]] { scan(part); },
-                            Turn::kBelowScreen);
+                            Turn::kLast);
       }
       scan(parts.front());
     }
@@ -214,8 +214,9 @@ void DrawIndex::StartBuild() {
     }
     build->data_version = DataVersion();
     Build* b = build.get();
-    // Nobody waits for it yet: the screens being shown go first.
-    build->work = Background([b] { b->Run(); }, Turn::kBelowScreen);
+    // Nobody waits for it yet: the screens being shown and the damage check
+    // go first.
+    build->work = Background([b] { b->Run(); }, Turn::kLast);
   } catch (const std::exception&) {
     return;  // the file, or memory: the first draw builds it instead
   }

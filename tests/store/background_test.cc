@@ -1,6 +1,8 @@
 #include "store/background.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -39,12 +41,21 @@ TEST(Background, ReplacingWorkWaitsForTheWorkReplaced) {
 
 TEST(Background, WorkBelowTheScreensLowersOnlyItsOwnThread) {
   const int mine = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-  int theirs = 0;
-  Background work(
-      [&] { theirs = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); },
-      Turn::kBelowScreen);
-  work.Wait();
-  EXPECT_EQ(theirs, 19);
+  for (const auto& [turn, policy] : {std::pair(Turn::kBelowScreen, SCHED_OTHER),
+                                     std::pair(Turn::kLast, SCHED_IDLE)}) {
+    int niceness = 0;
+    int their_policy = -1;
+    Background work(
+        [&] {
+          niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+          sched_param param{};
+          pthread_getschedparam(pthread_self(), &their_policy, &param);
+        },
+        turn);
+    work.Wait();
+    EXPECT_EQ(niceness, 19);
+    EXPECT_EQ(their_policy, policy);
+  }
   EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), mine);
 }
 
