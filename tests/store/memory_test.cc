@@ -36,6 +36,9 @@ bool Refused() {
 
 }  // namespace
 
+// The replaced operator new takes from malloc, so its delete frees.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   if (!Refused()) {
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -123,8 +126,13 @@ TEST(StoreShortOfMemory, WorkThatRunsOutSaysSoAndChangesNothing) {
     g_main_allocations = 0;
     WriteResult result = WriteResult::kAdded;
     for (int i = 0; i < 200 && result != WriteResult::kFailed; ++i) {
-      result = bulk.Put(
-          {.word = "語", .reading = "ご", .chars = 1, .sounds = 1, .tag = i});
+      result = bulk.Put({.word = "語",
+                         .reading = "ご",
+                         .part_of_speech = std::nullopt,
+                         .season_word = std::nullopt,
+                         .chars = 1,
+                         .sounds = 1,
+                         .tag = i});
     }
     EXPECT_EQ(result, WriteResult::kFailed);
     EXPECT_EQ(s->last_failure().kind, FailureKind::kMemory);
