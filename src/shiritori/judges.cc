@@ -26,9 +26,7 @@ bool HasLength(std::string_view reading, int length) {
 bool EndsInN(std::string_view reading) { return reading.ends_with("ん"); }
 
 bool IsNoun(std::optional<std::string_view> part_of_speech) {
-  return part_of_speech &&
-         (part_of_speech->find("名詞") != std::string_view::npos ||
-          part_of_speech->find("固有") != std::string_view::npos);
+  return store::IsNounPartOfSpeech(part_of_speech);
 }
 
 const store::HistoryRow* SaidIn(std::span<const store::HistoryRow> history,

@@ -111,9 +111,14 @@ struct HistoryRow {
 // kUnwritable: a value that no word-list file could carry (word_text.h).
 enum class WriteResult { kAdded, kChanged, kTooLong, kUnwritable, kFailed };
 
+// A word is a noun when its 品詞 holds one of these marks: the game's judge,
+// the draw index and the draw's SQL are all built from this one list.
+inline constexpr std::string_view kNounMarks[] = {"名詞", "固有"};
+bool IsNounPartOfSpeech(std::optional<std::string_view> part_of_speech);
+
 // The computer's shiritori draw: words whose reading begins with head (any
 // word when head is unset) and whose 文字数 is in [min_chars, max_chars];
-// with noun_only, only words whose 品詞 contains 名詞 or 固有.
+// with noun_only, only words whose 品詞 holds one of kNounMarks.
 struct ShiritoriFilter {
   std::optional<std::string> head;  // one character
   int min_chars = 0;

@@ -43,8 +43,18 @@ std::string ShiritoriWhere(const ShiritoriFilter& f) {
   std::string sql = " WHERE ";
   if (f.head) sql += "substr(読み, 1, 1) = ?1 AND ";
   sql += "文字数 BETWEEN ?2 AND ?3";
-  if (f.noun_only)
-    sql += " AND (instr(品詞, '名詞') <> 0 OR instr(品詞, '固有') <> 0)";
+  if (f.noun_only) {
+    // The marks are the program's own constants, not a person's value.
+    std::string_view join = " AND (";
+    for (std::string_view mark : kNounMarks) {
+      sql += join;
+      sql += "instr(品詞, '";
+      sql += mark;
+      sql += "') <> 0";
+      join = " OR ";
+    }
+    sql += ")";
+  }
   return sql;
 }
 

@@ -4,15 +4,17 @@
 #include <cstring>
 
 #include "reading/utf8.h"
+#include "store/store.h"
 
 namespace wadorimina::store {
-namespace {
 
-bool Contains(std::optional<std::string_view> text, std::string_view part) {
-  return text && text->find(part) != std::string::npos;
+bool IsNounPartOfSpeech(std::optional<std::string_view> part_of_speech) {
+  if (!part_of_speech) return false;
+  return std::any_of(std::begin(kNounMarks), std::end(kNounMarks),
+                     [&](std::string_view mark) {
+                       return part_of_speech->find(mark) != std::string::npos;
+                     });
 }
-
-}  // namespace
 
 IndexedWord MakeIndexedWord(Kid kid, std::string_view reading, int chars,
                             int sounds,
@@ -23,7 +25,7 @@ IndexedWord MakeIndexedWord(Kid kid, std::string_view reading, int chars,
   w.head = reading::FirstChar(reading);
   w.chars = chars;
   w.sounds = sounds;
-  w.noun = Contains(part_of_speech, "名詞") || Contains(part_of_speech, "固有");
+  w.noun = IsNounPartOfSpeech(part_of_speech);
   w.independent = part_of_speech && *part_of_speech == "独立語";
   w.season_word = season_word;
   return w;
