@@ -95,7 +95,9 @@ TEST(RecordDates, WhenTextsToDatesAndWeeks) {
   for (const auto& c : cases) {
     const auto date = RecordDate(c.when);
     ASSERT_EQ(date.has_value(), c.ok) << c.when;
-    if (date) EXPECT_EQ(MondayOf(*date), c.monday) << c.when;
+    if (date) {
+      EXPECT_EQ(MondayOf(*date), c.monday) << c.when;
+    }
   }
 }
 

@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
                                       isatty(STDIN_FILENO) != 0,
                                       isatty(STDERR_FILENO) != 0};
   const wadorimina::palo::Environment environment{
-      wadorimina::app::Surroundings::OfThisProcess(), {}};
+      wadorimina::app::Surroundings::OfThisProcess(), {}, {}};
   return wadorimina::palo::RunPalo(args, terminal, environment);
 }
