@@ -144,29 +144,14 @@ OptionScreen::OptionScreen(shell::AppContext& app)
   names->addWidget(lblStartForm, 2, 0);
   names->addWidget(cmbGamen, 2, 1);
   names->addWidget(lblNext, 3, 0, 1, 2);
-  auto* voice = new QHBoxLayout;
-  voice->setSpacing(6);
-  voice->addWidget(chkKoe);
-  voice->addWidget(lblKoe, 1);
-  names->addLayout(voice, 4, 0, 1, 3);
-  auto* large = new QHBoxLayout;
-  large->setSpacing(6);
-  large->addWidget(chkLargeText);
-  large->addWidget(lblLargeText, 1);
-  names->addLayout(large, 5, 0, 1, 3);
-  auto* board = new QHBoxLayout;
-  board->setSpacing(6);
-  board->addWidget(chkKanaBoard);
-  board->addWidget(lblKanaBoard, 1);
-  names->addLayout(board, 6, 0, 1, 3);
-  auto* kana = new QHBoxLayout;
-  kana->setSpacing(6);
-  kana->addWidget(chkKanaText);
-  kana->addWidget(lblKanaText, 1);
-  names->addLayout(kana, 7, 0, 1, 3);
-  int row = 7;
-  for (auto [check, caption] : {std::pair{chkGrownupsOnly, lblGrownupsOnly},
-                                std::pair{chkFullScreen, lblFullScreen}}) {
+  // One row a setting, each its box with its caption, from row 4 down.
+  int row = 4;
+  for (auto [check, caption] :
+       {std::pair{chkKoe, lblKoe}, std::pair{chkLargeText, lblLargeText},
+        std::pair{chkKanaBoard, lblKanaBoard},
+        std::pair{chkKanaText, lblKanaText},
+        std::pair{chkGrownupsOnly, lblGrownupsOnly},
+        std::pair{chkFullScreen, lblFullScreen}}) {
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
     line->addWidget(check);

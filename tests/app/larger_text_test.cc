@@ -3,13 +3,18 @@
 // the options screen switches it at once and keeps it.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/form_names.h"
 #include "shell/look.h"
@@ -30,6 +35,21 @@ const char* const kForms[] = {
     shell::kShiriRuleForm, shell::kShiriRuleFixForm, shell::kSameWordForm,
     shell::kHaikuForm,     shell::kHaikuRuleForm,    shell::kTorokuForm,
     shell::kLearnedForm,   shell::kHaikuNoteForm,    shell::kStartForm};
+
+// The controls a person reads or presses, as they stand on their screen.
+std::vector<QWidget*> ShownControls(QWidget* screen) {
+  std::vector<QWidget*> controls;
+  for (QWidget* w : screen->findChildren<QWidget*>()) {
+    const bool control =
+        qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+        qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w);
+    if (!control || !w->isVisibleTo(screen) || w->size().isEmpty()) continue;
+    // A combo box's own line edit lies inside it by design.
+    if (qobject_cast<QComboBox*>(w->parentWidget())) continue;
+    controls.push_back(w);
+  }
+  return controls;
+}
 
 class LargerTextTest : public ::testing::Test {
  protected:
@@ -142,4 +162,40 @@ TEST_F(LargerTextTest, TheOptionsScreenSwitchesItAtOnceAndKeepsIt) {
 }
 
 }  // namespace
+
+// Two settings once landed on the same row of the options screen, one
+// caption drawn over the other: every screen's controls keep apart.
+TEST_F(LargerTextTest, NoControlIsDrawnOverAnotherAtEitherSize) {
+  for (const bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "normal");
+    auto program = Start(large);
+    std::vector<const char*> forms(std::begin(kForms), std::end(kForms));
+    forms.insert(forms.end(), {shell::kHelpForm, shell::kRecordForm});
+    for (const char* form : forms) {
+      SCOPED_TRACE(form);
+      QWidget* screen = program->screens->Load(form);
+      ASSERT_TRUE(screen);
+      screen->show();
+      if (screen->layout()) screen->layout()->activate();
+      const std::vector<QWidget*> controls = ShownControls(screen);
+      for (std::size_t i = 0; i < controls.size(); ++i) {
+        const QRect a(controls[i]->mapTo(screen, QPoint(0, 0)),
+                      controls[i]->size());
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+          if (controls[i]->isAncestorOf(controls[j]) ||
+              controls[j]->isAncestorOf(controls[i])) {
+            continue;
+          }
+          const QRect b(controls[j]->mapTo(screen, QPoint(0, 0)),
+                        controls[j]->size());
+          EXPECT_FALSE(a.intersects(b))
+              << controls[i]->objectName().toStdString() << " and "
+              << controls[j]->objectName().toStdString();
+        }
+      }
+      screen->hide();
+    }
+  }
+}
+
 }  // namespace wadorimina::app
