@@ -1,6 +1,6 @@
 #include "haiku/season.h"
 
-#include <ctime>
+#include "store/game_record.h"
 
 namespace wadorimina::haiku {
 namespace {
@@ -37,14 +37,6 @@ std::string ResolveSeasonChoice(std::string_view choice,
   return std::string(choice);
 }
 
-std::chrono::year_month_day LocalToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return std::chrono::year_month_day{
-      std::chrono::year{local.tm_year + 1900},
-      std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-      std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
-}
+std::chrono::year_month_day LocalToday() { return store::Today(); }
 
 }  // namespace wadorimina::haiku

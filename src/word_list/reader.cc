@@ -38,35 +38,23 @@ int WordListReader::NextByte() {
 bool WordListReader::AtEnd() { return PeekByte() < 0 && !failed_; }
 
 bool WordListReader::TakeRest(std::string& rest) {
-  rest.assign(piece_, std::min(pos_, piece_.size()));
-  piece_.clear();
-  pos_ = 0;
-  while (!ended_ && !failed_) {
-    switch (source_.Read(piece_)) {
-      case ByteSource::Status::kData:
-        rest += piece_;
-        break;
-      case ByteSource::Status::kEnd:
-        ended_ = true;
-        break;
-      case ByteSource::Status::kError:
-        failed_ = true;
-        break;
-    }
-  }
-  piece_.clear();
-  return !failed_;
+  rest.clear();
+  return TakeUpTo(rest, std::string::npos);
 }
 
 bool WordListReader::TakeSome(std::string& more, std::size_t bytes) {
-  const std::size_t goal = more.size() + bytes;
-  more.append(piece_, std::min(pos_, piece_.size()));
+  return TakeUpTo(
+      more, more.size() + std::min(bytes, std::string::npos - more.size()));
+}
+
+bool WordListReader::TakeUpTo(std::string& out, std::size_t goal) {
+  out.append(piece_, std::min(pos_, piece_.size()));
   piece_.clear();
   pos_ = 0;
-  while (!ended_ && !failed_ && more.size() < goal) {
+  while (!ended_ && !failed_ && out.size() < goal) {
     switch (source_.Read(piece_)) {
       case ByteSource::Status::kData:
-        more += piece_;
+        out += piece_;
         break;
       case ByteSource::Status::kEnd:
         ended_ = true;

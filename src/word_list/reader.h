@@ -53,6 +53,9 @@ class WordListReader {
   bool read_nothing() const { return read_nothing_; }
 
  private:
+  // Appends what is not yet read to out until out holds goal bytes or the
+  // source has ended or failed.
+  bool TakeUpTo(std::string& out, std::size_t goal);
   // Next byte, or -1 at the end; throws nothing, records a failure.
   int NextByte();
   int PeekByte();
