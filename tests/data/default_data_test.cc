@@ -305,8 +305,8 @@ TEST_F(DefaultDataFile, WritingsHoldOnlyKanaAndKanjiOfTheFirstTwoGrades) {
 // The computer player rarely runs out of nouns, whatever kana it must
 // start from, and has plenty for the kana that words start from most. The
 // floors are where words a seven-year-old knows leave them: fewer than 20
-// such nouns begin with る, ず, ざ, ぜ, ぞ, げ, べ, ぬ, ぺ, ぎ or ぐ, and fewer
-// than 60 with the 31st to 40th commonest heads (ろ, そ, け...).
+// such nouns begin with る, ず, ぞ, ぬ, ぜ, ざ, げ, ぺ, べ or へ, and fewer
+// than 60 with the 31st to 40th commonest heads (つ, え, ご ... わ).
 TEST_F(DefaultDataFile, EveryHeadKanaStartsEnoughNouns) {
   const std::u32string heads =
       U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"
@@ -323,7 +323,7 @@ TEST_F(DefaultDataFile, EveryHeadKanaStartsEnoughNouns) {
   std::sort(nouns.begin(), nouns.end(), std::greater<>());
   // The most common heads first: (how many of them, the nouns each needs).
   const std::pair<std::size_t, std::int64_t> kRanks[] = {
-      {30, 60}, {40, 35}, {50, 23}, {56, 20}};
+      {30, 60}, {40, 36}, {50, 23}, {57, 20}};
   for (const auto& [ranks, least] : kRanks) {
     for (std::size_t i = 0; i < ranks; ++i) {
       EXPECT_GE(nouns[i].first, least) << nouns[i].second << ", rank " << i;
@@ -382,8 +382,8 @@ TEST_F(DefaultDataFile, SixHundredNounsHaveAPicture) {
 // that the same ones do not come back poem after poem.
 TEST_F(DefaultDataFile, EverySeasonHasWordsOfFiveAndSevenSounds) {
   for (const auto& season : NamedSeasons()) {
-    // Words of the new year that a child knows are few (お年玉, かるたとり).
-    const std::int64_t five = season == "新年" ? 9 : 25;
+    // Words of the new year that a child knows are few (お年玉, はつもうで).
+    const std::int64_t five = season == "新年" ? 12 : 25;
     EXPECT_GE(store_->CountHaikuWords(HaikuFilter{5, season, false}), five)
         << season;
     EXPECT_GE(store_->CountHaikuWords(HaikuFilter{7, season, false}), 8)
