@@ -252,6 +252,9 @@ void HaikuComposer::ComposeHaiku() {
 
 void HaikuComposer::StartHaikuScreen() {
   line_count_ = 0;
+  // The greeting takes the poem off the screen; its card goes with it, so
+  // that a card is never of a poem composed under the methods before.
+  kept_poem_.reset();
   ShowHaikuTitle();
   ShowLine("俳句だか川柳だかわからんと怒らないでね(^_^;)");
   ShowLine("いっしょけんめい考えるから");

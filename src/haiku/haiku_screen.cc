@@ -10,6 +10,7 @@
 
 #include "haiku/card_picture.h"
 #include "shell/file_places.h"
+#include "shell/grownup_lock.h"
 #include "shell/kit.h"
 #include "shell/pictures.h"
 #include "shell/store_failures.h"
@@ -143,6 +144,7 @@ void HaikuScreen::OnActivate() {
   prepared_ = true;
   told_notebook_failed_ = false;
   composer_.StartHaikuScreen();
+  cmdCard->setEnabled(false);
   // A fresh start: the child's first key composes.
   cmdStart->setFocus();
 }
@@ -156,7 +158,10 @@ void HaikuScreen::OnUnload() {
 
 void HaikuScreen::cmdStart_Click() { ComposeWithBusyPointer(); }
 
-void HaikuScreen::cmdRule_Click() { app_.screens->Show(shell::kHaikuRuleForm); }
+void HaikuScreen::cmdRule_Click() {
+  if (!shell::GrownupLetsInto(app_, shell::kHaikuRuleForm)) return;
+  app_.screens->Show(shell::kHaikuRuleForm);
+}
 
 void HaikuScreen::cmdEnd_Click() {
   const int answer =

@@ -109,7 +109,7 @@ void FrmMenu::FocusLastButton() {
 
 void FrmMenu::cmdBtn_Click(int index) {
   if (index < 0 || index >= kMenuButtons || !app_.screens) return;
-  if (kMenuEntries[index].grownups_only && !GrownupLets(app_)) return;
+  if (!GrownupLetsInto(app_, kMenuEntries[index].form)) return;
   last_button_ = index;
   app_.screens->Show(QString::fromUtf8(kMenuEntries[index].form));
   app_.screens->Hide(FormName());

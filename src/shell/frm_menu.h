@@ -22,22 +22,20 @@ struct MenuEntry {
   const char* caption;
   QColor tint;
   MenuPainter picture;
-  bool grownups_only = false;  // behind the grown-up's question when locked
 };
 
 // The rows top to bottom; a button's index is its row, as the settings keep
 // the last one used.
 inline const MenuEntry kMenuEntries[] = {
     {kShiriRuleForm, "しりとりのルールを決める", QColor{0xFF, 0xF4, 0xD6},
-     PaintRules, true},
+     PaintRules},
     {kShiriForm, "しりとりをする", QColor{0xFF, 0xE8, 0xD9}, PaintShiritori},
     {kHaikuRuleForm, "はいくの作り方を考える", QColor{0xFF, 0xF9, 0xCC},
-     PaintIdea, true},
+     PaintIdea},
     {kHaikuForm, "はいくを作る", QColor{0xFF, 0xE6, 0xEE}, PaintHaiku},
     {kOptionForm, "オプション（名前を決める）", QColor{0xE9, 0xF7, 0xE1},
-     PaintNameTag, true},
-    {kTorokuForm, "言葉を直接登録する", QColor{0xE3, 0xF0, 0xFF}, PaintBook,
-     true},
+     PaintNameTag},
+    {kTorokuForm, "言葉を直接登録する", QColor{0xE3, 0xF0, 0xFF}, PaintBook},
 };
 inline constexpr int kMenuButtons = std::extent_v<decltype(kMenuEntries)>;
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "shell/app_context.h"
+#include "shell/form_names.h"
 
 namespace wadorimina::shell {
 
@@ -101,6 +102,18 @@ bool GrownupLets(AppContext& app, bool force) {
   if (AnswersGrownupQuestion(last, *typed)) return true;
   app.services->Beep();
   return false;
+}
+
+bool GuardedByLock(std::string_view form) {
+  for (const char* guarded :
+       {kShiriRuleForm, kHaikuRuleForm, kOptionForm, kTorokuForm}) {
+    if (form == guarded) return true;
+  }
+  return false;
+}
+
+bool GrownupLetsInto(AppContext& app, std::string_view form) {
+  return !GuardedByLock(form) || GrownupLets(app);
 }
 
 }  // namespace wadorimina::shell

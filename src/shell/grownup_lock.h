@@ -40,4 +40,10 @@ const GrownupQuestion& LastGrownupQuestion();
 // on).
 bool GrownupLets(AppContext& app, bool force = false);
 
+// The screens behind the lock: the two rule screens, the options and
+// registration, by whichever button they are opened.
+bool GuardedByLock(std::string_view form);
+// GrownupLets for a guarded screen; true for any other.
+bool GrownupLetsInto(AppContext& app, std::string_view form);
+
 }  // namespace wadorimina::shell

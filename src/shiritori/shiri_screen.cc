@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/grownup_lock.h"
 #include "shell/kana_board.h"
 #include "shell/kana_display.h"
 #include "shell/kit.h"
@@ -258,6 +259,9 @@ void ShiriScreen::HideSameWord() {
 }
 
 void ShiriScreen::cmdRule_Click() {
+  // Asked before anything else, so that a child who cannot answer it keeps
+  // the game in play.
+  if (!shell::GrownupLetsInto(app_, shell::kShiriRuleForm)) return;
   if (game_.GameRunning()) {
     const int answer = app_.services->MsgBox(
         RuleQuestion(), shell::kMbYesNo + shell::kMbQuestion);

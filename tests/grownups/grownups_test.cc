@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "grownups/help_screen.h"
@@ -50,6 +51,12 @@ class GrownupsTest : public ::testing::Test {
   testing::TempDir dir_;
 };
 
+// The screens where the rules, the names, the settings and the words are
+// changed; the games and the help stay open to a child.
+const std::set<std::string> kLockedScreens = {
+    shell::kShiriRuleForm, shell::kHaikuRuleForm, shell::kOptionForm,
+    shell::kTorokuForm};
+
 TEST_F(GrownupsTest, TheLockAsksBeforeEachOfTheFourScreens) {
   for (int i = 0; i < shell::kMenuButtons; ++i) {
     const shell::MenuEntry& entry = shell::kMenuEntries[i];
@@ -57,7 +64,7 @@ TEST_F(GrownupsTest, TheLockAsksBeforeEachOfTheFourScreens) {
     auto program = Start(true);
     QWidget* menu = program->Menu();
     const std::string button = "cmdBtn" + std::to_string(i);
-    if (!entry.grownups_only) {
+    if (!kLockedScreens.count(entry.form)) {
       Click(menu, button.c_str());
       EXPECT_TRUE(program->services.digit_questions.empty());
       EXPECT_TRUE(program->Visible(entry.form));
@@ -79,6 +86,48 @@ TEST_F(GrownupsTest, TheLockAsksBeforeEachOfTheFourScreens) {
     EXPECT_TRUE(program->Visible(entry.form));
     EXPECT_FALSE(program->Visible(shell::kMenuForm));
   }
+}
+
+// A child reached the rule screens past the lock through the games' own
+// ルール buttons.
+TEST_F(GrownupsTest, TheGamesRuleButtonsAskTheSameLock) {
+  struct {
+    const char* game;
+    const char* rules;
+    bool running;  // a game in play when ルール is pressed
+  } kCases[] = {
+      {shell::kShiriForm, shell::kShiriRuleForm, false},
+      {shell::kShiriForm, shell::kShiriRuleForm, true},
+      {shell::kHaikuForm, shell::kHaikuRuleForm, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.game) + (c.running ? " in play" : ""));
+    auto program = Start(true);
+    program->screens->Show(c.game);
+    program->screens->Hide(shell::kMenuForm);
+    QWidget* game = program->screens->Find(c.game);
+    if (c.running) Click(game, "cmdStart");
+    // Cancelled, then wrong: the game screen stays as it was.
+    Click(game, "cmdRule");
+    program->services.digit_answers = {"0"};
+    Click(game, "cmdRule");
+    EXPECT_EQ(program->services.digit_questions.size(), 2u);
+    EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{c.game});
+    EXPECT_TRUE(program->services.messages.empty());  // nor the game's own
+    if (c.running) {
+      EXPECT_TRUE(Child<QPushButton>(game, "cmdOK")->isEnabled());
+    }
+    AnswerRightly(*program);
+    program->services.answers = {shell::kIdYes};
+    Click(game, "cmdRule");
+    EXPECT_TRUE(program->Visible(c.rules));
+  }
+  // Without the lock, ルール opens the rules at once.
+  auto program = Start(false);
+  program->screens->Show(shell::kHaikuForm);
+  Click(program->screens->Find(shell::kHaikuForm), "cmdRule");
+  EXPECT_TRUE(program->Visible(shell::kHaikuRuleForm));
+  EXPECT_TRUE(program->services.digit_questions.empty());
 }
 
 TEST_F(GrownupsTest, WithoutTheLockNothingIsAsked) {

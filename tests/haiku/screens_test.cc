@@ -399,8 +399,13 @@ TEST_F(HaikuScreensTest, FromTheHaikuScreenSavingRetitlesAndGreetsAgain) {
   EXPECT_EQ(Text(kHaikuForm, "lblMyWord(9)"), "");
   EXPECT_EQ(Text(kHaikuForm, "lblMyWord(2)"),
             "俳句だか川柳だかわからんと怒らないでね(^_^;)");
+  // The poem before, with its season, went with the greeting: no card of it.
+  EXPECT_FALSE(Child<QPushButton>(kHaikuForm, "cmdCard")->isEnabled());
+  EXPECT_FALSE(Haiku()->composer().KeptPoem());
   Click(kHaikuForm, "cmdStart");
   EXPECT_EQ(services.clipboard.back(), "雪だるま、誕生日会、秋祭り");
+  ASSERT_TRUE(Haiku()->composer().KeptPoem());
+  EXPECT_EQ(Haiku()->composer().KeptPoem()->season, "秋");
 }
 
 TEST_F(HaikuScreensTest,
