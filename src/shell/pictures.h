@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QString>
+#include <Qt>
 #include <string>
 
 class QLabel;
@@ -34,5 +35,23 @@ QLabel* NewPictureLabel(QWidget* parent, const QString& name, int px);
 // after word.
 void SetPicture(QLabel* label, const std::string& picture,
                 const std::string& word);
+
+// Whether c is drawn as a picture: the emoji blocks, and what joins the
+// picture before it into one (joiners, variation selectors, keycaps, tags).
+bool IsPictureCodePoint(char32_t c);
+
+// A line of text with pictures among its words, as a label shows it.
+struct PictureLine {
+  QString text;
+  Qt::TextFormat format = Qt::PlainText;
+};
+
+// line in font with its pictures drawn picture_px tall, broken into lines
+// no wider than width: after its commas (、：), and a piece that is wider
+// still between its characters, never inside a picture. Plain text when
+// the line has no picture; rich text, its own characters escaped, when it
+// has.
+PictureLine BreakWithPictures(const QString& line, const QFont& font, int width,
+                              int picture_px);
 
 }  // namespace wadorimina::shell

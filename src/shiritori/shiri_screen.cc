@@ -60,7 +60,7 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
 
   // The computer's speech bubble.
   lblMyName = NewLabel(this, "lblMyName", Q("ぼくの名前"), true);
-  QFrame* talk_frame =
+  QFrame* talk_frame = fraMyTalk =
       shell::NewSheet(this, "fraMyTalk", 14, shell::kPaper, shell::kBubbleEdge);
   // The computer's word's picture stands in the bubble, at its right, so
   // that the window keeps its width beside the kana board.
@@ -77,11 +77,14 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   for (int i = 0; i < kTalkRows; ++i) {
     lblMyTalk[i] =
         NewLabel(talk_frame, QStringLiteral("lblMyTalk%1").arg(i), {});
-    // Long words are cut at the bubble's edge instead of widening the window.
+    // A long line breaks onto a second one (DrawTalk) instead of widening
+    // the window.
     lblMyTalk[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     lblMyTalk[i]->setMinimumHeight(lblMyTalk[i]->fontMetrics().height() + 4);
     // The game gives its lines in the script asked for, words as stored.
     shell::KeepAsSet(lblMyTalk[i]);
+    // Drawn again at another text size: its lines break elsewhere.
+    lblMyTalk[i]->installEventFilter(this);
     talk_layout->addWidget(lblMyTalk[i]);
   }
   talk_frame->setFixedWidth(480);
@@ -225,6 +228,11 @@ void ShiriScreen::OnUnload() {
 }
 
 bool ShiriScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FontChange) {
+    for (int i = 0; i < kTalkRows; ++i) {
+      if (watched == lblMyTalk[i]) DrawTalk(i);
+    }
+  }
   // A card says its word when it is reached, for a child who cannot read
   // it yet.
   if (event->type() == QEvent::FocusIn && app_.settings.Koe) {
@@ -311,8 +319,25 @@ void ShiriScreen::SetTimes(const std::string& text) {
   lblTimes->setText(Q(text));
 }
 void ShiriScreen::SetTalk(int row, const std::string& text) {
-  lblMyTalk[row]->setText(Q(text));
-  lblMyTalk[row]->setToolTip(Q(text));
+  talk_[row] = text;
+  DrawTalk(row);
+}
+
+void ShiriScreen::DrawTalk(int row) {
+  QLabel* label = lblMyTalk[row];
+  // The room the bubble leaves beside its picture, as it stands now.
+  fraMyTalk->layout()->activate();
+  const int room = std::max(1, label->contentsRect().width() - 2);
+  const QString line = Q(talk_[row]);
+  // A hint's pictures stand out from its words, large enough to know at a
+  // look, yet only a little taller than a line.
+  const int picture_px = label->fontMetrics().height() * 3 / 2;
+  const shell::PictureLine shown =
+      shell::BreakWithPictures(line, label->font(), room, picture_px);
+  label->setTextFormat(shown.format);
+  label->setText(shown.text);
+  label->setAccessibleName(line);
+  label->setToolTip({});
 }
 std::string ShiriScreen::BoxText(Box box) const {
   return BoxOf(box)->text().toStdString();
@@ -365,7 +390,12 @@ bool ShiriScreen::DrawsPictures() const { return shell::PicturesAvailable(); }
 void ShiriScreen::ShowPictures(const std::string& mine,
                                const std::string& yours) {
   shell::SetPicture(picMyWord, mine, game_.MyWord());
-  picMyWord->setVisible(!mine.empty() && shell::PicturesAvailable());
+  const bool shown = !mine.empty() && shell::PicturesAvailable();
+  if (shown != picMyWord->isVisibleTo(this)) {
+    picMyWord->setVisible(shown);
+    // The picture takes or gives back room beside the lines.
+    for (int i = 0; i < kTalkRows; ++i) DrawTalk(i);
+  }
   shell::SetPicture(picYourWord, yours, BoxText(Box::kYourWord));
 }
 

@@ -48,6 +48,8 @@ class ShiriScreen : public shell::Screen, private GameView {
   void cmdEnd_Click();
   void HideSameWord();
   QLineEdit* BoxOf(Box box) const;
+  // Draws a talk line whole inside the bubble, its pictures large.
+  void DrawTalk(int row);
 
   // GameView
   void SetTitle(const std::string& text) override;
@@ -76,6 +78,8 @@ class ShiriScreen : public shell::Screen, private GameView {
   QLabel* lblTitle = nullptr;
   QLabel* lblMyName = nullptr;
   std::array<QLabel*, kTalkRows> lblMyTalk{};
+  std::array<std::string, kTalkRows> talk_{};  // the lines as the game gave
+  QFrame* fraMyTalk = nullptr;
   QLabel* lblYourName = nullptr;
   QLabel* lblYourTalkCaption = nullptr;
   QLineEdit* txtYourTalk = nullptr;

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,9 +21,11 @@
 #include <vector>
 
 #include "shell/form_names.h"
+#include "shell/kit.h"
 #include "shell/look.h"
 #include "shell/screen_scale.h"
 #include "shell/text_scale.h"
+#include "shiritori/shiri_screen.h"
 #include "store/store.h"
 #include "support/screen_harness.h"
 #include "support/temp_data_file.h"
@@ -120,7 +126,9 @@ TEST_F(LargerTextTest, ScreensOpenWithTheirHiraganaBoardAndStillFit) {
       const int key = testing::Child<QWidget>(board, "cmdKana(0)")->height();
       EXPECT_GE(key, 56);
       if (!large) normal_key = key;
-      if (large) EXPECT_GT(key, normal_key);
+      if (large) {
+        EXPECT_GT(key, normal_key);
+      }
       program->screens->Hide(form);
     }
   }
@@ -159,6 +167,73 @@ TEST_F(LargerTextTest, TheOptionsScreenSwitchesItAtOnceAndKeepsIt) {
   EXPECT_DOUBLE_EQ(
       testing::Child<QLabel>(menu, "lblTitle")->font().pointSizeF(),
       shell::kTitlePoints);
+}
+
+// The lines of a talk label as it draws them, and the widest.
+std::pair<std::vector<std::string>, int> DrawnLines(QLabel* label) {
+  QTextDocument doc;
+  doc.setDefaultFont(label->font());
+  doc.setDocumentMargin(0);
+  if (label->textFormat() == Qt::RichText) {
+    doc.setHtml(label->text());
+  } else {
+    doc.setPlainText(label->text());
+  }
+  std::vector<std::string> lines;
+  for (const QString& line :
+       doc.toPlainText().split(QRegularExpression("[\n\u2028]"))) {
+    lines.push_back(shell::S(line));
+  }
+  return {lines, static_cast<int>(std::ceil(doc.idealWidth()))};
+}
+
+// A hint of three long words ran past the bubble's edge and was cut, its
+// pictures no taller than its letters.
+TEST_F(LargerTextTest, ALongHintIsShownWholeInTheBubbleWithItsPicturesLarge) {
+  const std::string hint =
+      "ヒントだよ：🪐プラネタリウム（ぷらねたりうむ）、🤴プリンス（ぷりんす"
+      "）、"
+      "🏯おしろのてんしゅかく（お城の天守閣）";
+  for (const bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "normal");
+    auto program = Start(large);
+    program->app.settings.Saki = true;  // the computer's word, its picture
+    program->screens->Show(shell::kShiriForm);
+    auto* shiri = qobject_cast<shiritori::ShiriScreen*>(
+        program->screens->Find(shell::kShiriForm));
+    ASSERT_TRUE(shiri);
+    QLabel* picture = testing::Child<QLabel>(shiri, "picMyWord");
+    program->app.random.Seed(7);
+    testing::Click(shiri, "cmdStart");
+    // やめる, いいえ: a new game, a new first word.
+    for (int i = 0; i < 200 && !picture->isVisible(); ++i) {
+      program->services.answers = {shell::kIdNo};
+      testing::Click(shiri, "cmdEnd");
+    }
+    ASSERT_TRUE(picture->isVisible());
+    shiri->game().ShowTalk(hint);
+    QApplication::processEvents();  // the window takes its new height
+    QLabel* shown = nullptr;
+    for (int i = 0; i < shiritori::kTalkRows; ++i) {
+      QLabel* row =
+          testing::Child<QLabel>(shiri, QStringLiteral("lblMyTalk%1").arg(i));
+      std::string whole;
+      for (const std::string& line : DrawnLines(row).first) whole += line;
+      if (whole == hint) shown = row;
+      // Every line, this one and those above, whole inside its label.
+      EXPECT_LE(DrawnLines(row).second, row->contentsRect().width())
+          << shell::S(row->text());
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_GT(DrawnLines(shown).first.size(), 1u);
+    EXPECT_GE(
+        shown->sizeHint().height(),
+        shown->fontMetrics().height() * (DrawnLines(shown).first.size() + 1));
+    EXPECT_LE(shiri->width() + shell::kWindowFrameWidth,
+              shell::kSmallestScreenWidth);
+    EXPECT_LE(shiri->height() + shell::kWindowFrameHeight,
+              shell::kSmallestScreenHeight);
+  }
 }
 
 }  // namespace
