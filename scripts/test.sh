@@ -17,5 +17,8 @@ unset QT_QPA_PLATFORMTHEME
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
 XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
-export XDG_RUNTIME_DIR
+# The screens keep the folders a dialog chose under the config folder: the
+# tests' choices must not become the user's.
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_RUNTIME_DIR XDG_CONFIG_HOME
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"

@@ -22,6 +22,53 @@ bool IsFolder(const std::string& path) {
   return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
+constexpr std::pair<UserFolder, const char*> kKeptKeys[] = {
+    {UserFolder::kPictures, "pictures"},
+    {UserFolder::kDocuments, "documents"},
+};
+
+// The kept file's lines: a key, a tab and an absolute folder.
+std::map<UserFolder, std::string> ReadKept(const std::string& file) {
+  std::map<UserFolder, std::string> kept;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos || tab + 1 >= line.size() ||
+        line[tab + 1] != '/') {
+      continue;
+    }
+    for (const auto& [kind, key] : kKeptKeys) {
+      if (line.compare(0, tab, key) == 0) kept[kind] = line.substr(tab + 1);
+    }
+  }
+  return kept;
+}
+
+// Written whole beside the file and then moved over it, so that a run that
+// ends halfway leaves the earlier folders, never half a line.
+void WriteKept(const std::string& file,
+               const std::map<UserFolder, std::string>& kept) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(),
+                                      ec);
+  const std::string temporary = file + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    for (const auto& [kind, key] : kKeptKeys) {
+      if (auto it = kept.find(kind); it != kept.end()) {
+        out << key << '\t' << it->second << '\n';
+      }
+    }
+    out.flush();
+    if (!out) {
+      std::filesystem::remove(temporary, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) std::filesystem::remove(temporary, ec);
+}
+
 }  // namespace
 
 std::optional<std::string> UserDirFromConfig(std::string_view config,
@@ -68,7 +115,17 @@ std::string DatedName(std::string_view name, std::chrono::year_month_day day) {
 }
 
 FilePlaces::FilePlaces(std::string home, std::string config_home)
-    : home_(std::move(home)), config_home_(std::move(config_home)) {}
+    : home_(std::move(home)),
+      config_home_(std::move(config_home)),
+      last_(ReadKept(KeptFile())) {}
+
+std::string FilePlaces::ConfigDir() const {
+  return !config_home_.empty() ? config_home_ : home_ + "/.config";
+}
+
+std::string FilePlaces::KeptFile() const {
+  return ConfigDir() + "/wadorimina/folders";
+}
 
 FilePlaces& FilePlaces::ForThisRun() {
   const char* home = std::getenv("HOME");
@@ -81,9 +138,7 @@ std::string FilePlaces::FolderFor(UserFolder kind) const {
   if (auto it = last_.find(kind); it != last_.end() && IsFolder(it->second)) {
     return it->second;
   }
-  const std::string config_dir =
-      !config_home_.empty() ? config_home_ : home_ + "/.config";
-  std::ifstream file(config_dir + "/user-dirs.dirs");
+  std::ifstream file(ConfigDir() + "/user-dirs.dirs");
   std::stringstream config;
   config << file.rdbuf();
   const char* key = kind == UserFolder::kPictures ? "PICTURES" : "DOCUMENTS";
@@ -104,7 +159,17 @@ std::string FilePlaces::SuggestedPath(UserFolder kind, std::string_view name,
 void FilePlaces::Remember(UserFolder kind, const std::string& chosen_path) {
   const std::string folder =
       std::filesystem::path(chosen_path).parent_path().string();
-  if (!folder.empty()) last_[kind] = folder;
+  if (folder.empty()) return;
+  last_[kind] = folder;
+  // A folder whose name breaks the line is kept for this run only.
+  if (folder.front() != '/' || folder.find('\n') != std::string::npos) return;
+  // Only the home folder and the config folder are known at all: without
+  // them there is nowhere to keep it.
+  if (home_.empty() && config_home_.empty()) return;
+  std::map<UserFolder, std::string> kept = ReadKept(KeptFile());
+  if (kept[kind] == folder) return;
+  kept[kind] = folder;
+  WriteKept(KeptFile(), kept);
 }
 
 }  // namespace wadorimina::shell

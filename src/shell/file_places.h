@@ -1,7 +1,7 @@
 // Where a saved file goes first: a card into the user's pictures folder, a
 // word list into the documents folder (the XDG user folders, else the home
-// folder), under a name with the date; once a folder was chosen, there for
-// the rest of the run. No widgets here.
+// folder), under a name with the date; once a folder was chosen, there
+// again, in this run and the next ones. No widgets here.
 #pragma once
 
 #include <chrono>
@@ -26,6 +26,8 @@ std::string DatedName(std::string_view name, std::chrono::year_month_day day);
 class FilePlaces {
  public:
   // environment: $HOME and $XDG_CONFIG_HOME as given (empty when unset).
+  // The folders chosen in earlier runs are read from the config folder's
+  // wadorimina/folders.
   FilePlaces(std::string home, std::string config_home);
   // From the process environment.
   static FilePlaces& ForThisRun();
@@ -36,10 +38,14 @@ class FilePlaces {
   // That folder and the dated name.
   std::string SuggestedPath(UserFolder kind, std::string_view name,
                             std::chrono::year_month_day day) const;
-  // The folder of a path a dialog gave, for the next dialog of kind.
+  // The folder of a path a dialog gave, for the next dialog of kind, in
+  // this run and, where the config folder can be written, the next ones.
   void Remember(UserFolder kind, const std::string& chosen_path);
 
  private:
+  std::string ConfigDir() const;
+  std::string KeptFile() const;
+
   std::string home_;
   std::string config_home_;
   std::map<UserFolder, std::string> last_;

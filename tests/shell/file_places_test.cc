@@ -72,5 +72,59 @@ TEST(FilePlaces, UserFolderElseHomeAndThenTheFolderChosenLast) {
   EXPECT_EQ(elsewhere.FolderFor(UserFolder::kPictures), h);
 }
 
+TEST(FilePlaces, TheFolderChosenLastIsOfferedAgainInTheNextRun) {
+  testing::TempDir home;
+  const std::string h = home.path().string();
+  const std::string config = h + "/config";
+  for (const char* folder : {"lists", "cards", "gone"}) {
+    std::filesystem::create_directories(home.path() / folder);
+  }
+  {
+    FilePlaces run(h, config);
+    run.Remember(UserFolder::kDocuments, h + "/lists/PALOWORD.TXT");
+    run.Remember(UserFolder::kPictures, h + "/gone/a.png");
+    run.Remember(UserFolder::kPictures, h + "/cards/b.png");
+  }
+  FilePlaces next(h, config);
+  EXPECT_EQ(next.FolderFor(UserFolder::kDocuments), h + "/lists");
+  EXPECT_EQ(next.FolderFor(UserFolder::kPictures), h + "/cards");
+  // One kind chosen again keeps the other's folder.
+  next.Remember(UserFolder::kDocuments, h + "/gone/x.TXT");
+  std::filesystem::remove(home.path() / "gone");
+  FilePlaces third(h, config);
+  EXPECT_EQ(third.FolderFor(UserFolder::kPictures), h + "/cards");
+  // A folder that went away since is not offered.
+  EXPECT_EQ(third.FolderFor(UserFolder::kDocuments), h);
+}
+
+TEST(FilePlaces, AKeptFileThatCannotBeReadOrWrittenLeavesTheUsualFolders) {
+  testing::TempDir home;
+  const std::string h = home.path().string();
+  std::filesystem::create_directories(home.path() / "cfg/wadorimina");
+  std::filesystem::create_directories(home.path() / "lists");
+  // Lines another hand wrote: only a known key with an absolute folder
+  // counts.
+  std::ofstream(home.path() / "cfg/wadorimina/folders")
+      << "documents\trelative/lists\n"
+         "pictures "
+      << h
+      << "/lists\n"
+         "music\t"
+      << h
+      << "/lists\n"
+         "\n";
+  FilePlaces odd(h, h + "/cfg");
+  EXPECT_EQ(odd.FolderFor(UserFolder::kDocuments), h);
+  EXPECT_EQ(odd.FolderFor(UserFolder::kPictures), h);
+
+  // A config "folder" that is a file: the choice holds for this run only.
+  std::ofstream(home.path() / "not-a-folder") << "x";
+  FilePlaces run(h, h + "/not-a-folder");
+  run.Remember(UserFolder::kDocuments, h + "/lists/a.TXT");
+  EXPECT_EQ(run.FolderFor(UserFolder::kDocuments), h + "/lists");
+  EXPECT_EQ(
+      FilePlaces(h, h + "/not-a-folder").FolderFor(UserFolder::kDocuments), h);
+}
+
 }  // namespace
 }  // namespace wadorimina::shell
