@@ -13,19 +13,30 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "reading/utf8.h"
+#include "registration/learned_words.h"
 #include "shell/form_names.h"
+#include "shell/grownup_lock.h"
+#include "shell/kana_texts.h"
 #include "shell/kit.h"
+#include "shell/store_failures.h"
 #include "shell/text_scale.h"
+#include "shiritori/rules_form.h"
 #include "store/store.h"
+#include "store/word_text.h"
 #include "support/kanji_grades.h"
 #include "support/screen_harness.h"
 #include "support/temp_data_file.h"
 #include "support/whole_program.h"
+#include "word_list/import.h"
+#include "word_list/progress.h"
+#include "word_list/writing.h"
 
 namespace wadorimina::app {
 namespace {
@@ -159,6 +170,124 @@ TEST_F(KanaDisplayTest, AMessageBoxIsShownInKanaToo) {
   EXPECT_EQ(testing::KanjiBeyondFirstGrade(shell::S(box.text())), "")
       << shell::S(box.text());
   box.hide();
+}
+
+// The longest phrase a kana form may run to without a space: the longest
+// the whole texts have is a verb of eleven (ほぞんできませんでした).
+constexpr std::size_t kLongestPhrase = 12;
+
+// The longest stretch of the text between blanks and punctuation.
+std::string LongestPhrase(const std::string& text) {
+  static const std::u32string kBreaks =
+      U" 　、。，,「」『』（）()！？：:・\r\n\"/／.…～-";
+  std::u32string longest, run;
+  for (char32_t c : reading::ToU32(text) + U" ") {
+    if (kBreaks.find(c) == std::u32string::npos) {
+      run += c;
+      continue;
+    }
+    if (run.size() > longest.size()) longest = run;
+    run.clear();
+  }
+  return reading::ToU8(longest);
+}
+
+// Every message the program puts together from pieces and values, each
+// kind once: the data file's, the word lists', the registration's and the
+// grown-up's. The values are kana or ASCII, so that what is left in kanji
+// is the program's own.
+std::vector<std::string> ComposedMessages() {
+  const std::string path = "/home/pam/PALOWORD.TXT";
+  std::vector<std::string> out;
+  using store::FailureKind;
+  for (std::string_view what :
+       {shell::kDataFileFailed, shell::kSettingsNotSaved,
+        shell::kSettingsNotRead, shell::kFirstRunNotMarked,
+        std::string_view("言葉を調べられませんでした。"),
+        std::string_view("俳句の言葉を読めませんでした。")}) {
+    for (FailureKind kind :
+         {FailureKind::kBusy, FailureKind::kReadOnly, FailureKind::kFull,
+          FailureKind::kDamaged, FailureKind::kRefused, FailureKind::kDiskError,
+          FailureKind::kMemory, FailureKind::kOther}) {
+      out.push_back(store::FailureMessage(what, path, {kind, 1}));
+    }
+  }
+  using store::OpenErrorKind;
+  for (OpenErrorKind kind :
+       {OpenErrorKind::kMissing, OpenErrorKind::kNotDataFile,
+        OpenErrorKind::kSchema, OpenErrorKind::kBusy, OpenErrorKind::kReadOnly,
+        OpenErrorKind::kFull, OpenErrorKind::kDamaged, OpenErrorKind::kFolder,
+        OpenErrorKind::kLinkLoop, OpenErrorKind::kNotRegular,
+        OpenErrorKind::kNewer, OpenErrorKind::kCannotOpen,
+        OpenErrorKind::kDiskError, OpenErrorKind::kMemory,
+        OpenErrorKind::kOther}) {
+    out.push_back(store::OpenErrorMessage({kind, path, "Ｔ言葉"}));
+  }
+  using word_list::ImportStatus;
+  for (ImportStatus status :
+       {ImportStatus::kDone, ImportStatus::kNoReading, ImportStatus::kNoWord,
+        ImportStatus::kCannotOpen, ImportStatus::kFolder,
+        ImportStatus::kNotRegular, ImportStatus::kReadFailed,
+        ImportStatus::kBadCharacters, ImportStatus::kUnclosedQuote,
+        ImportStatus::kStrayQuote, ImportStatus::kLineTooLong,
+        ImportStatus::kTooLong, ImportStatus::kUnwritable,
+        ImportStatus::kDuplicate, ImportStatus::kStoreFailed,
+        ImportStatus::kStopped, ImportStatus::kTooLarge,
+        ImportStatus::kNoMemory}) {
+    word_list::ImportResult result;
+    result.status = status;
+    result.line = 12;
+    result.column = "読み";
+    result.width = 50;
+    result.reading = result.word = "いぬ";
+    result.skipped = 2;
+    result.in_utf8 = true;
+    result.failure = {FailureKind::kFull, 13};
+    for (store::TextFault fault :
+         {store::TextFault::kBlank, store::TextFault::kQuote,
+          store::TextFault::kControl, store::TextFault::kUnencodable}) {
+      result.fault = fault;
+      out.push_back(word_list::ImportMessage(result, path));
+    }
+    result.notice = "品詞なし季語なしで";
+    out.push_back(word_list::ImportMessage(result, path));
+  }
+  using word_list::ExportStatus;
+  for (ExportStatus status :
+       {ExportStatus::kDone, ExportStatus::kCannotCreate,
+        ExportStatus::kWriteFailed, ExportStatus::kUnencodable,
+        ExportStatus::kUnwritableMark, ExportStatus::kStoreFailed,
+        ExportStatus::kNoMemory, ExportStatus::kStopped}) {
+    for (int error : {0, ELOOP, EACCES, ENOSPC}) {
+      for (bool existed : {false, true}) {
+        word_list::ExportResult result;
+        result.status = status;
+        result.reading = result.word = "いぬ";
+        result.error = error;
+        result.existed = existed;
+        out.push_back(word_list::ExportMessage(result, path));
+      }
+    }
+  }
+  using Stage = word_list::ProgressStep::Stage;
+  for (Stage stage : {Stage::kReading, Stage::kStoring, Stage::kWriting}) {
+    out.push_back(word_list::ProgressText({stage, 4096, 12000}));
+  }
+  out.push_back(registration::DeleteLearnedQuestion(3));
+  out.push_back(shell::GrownupQuestionText({47, 38, false}));
+  out.push_back(shiritori::RuleCheckMessage(shiritori::RuleCheck::kBadLimit));
+  out.push_back("データファイルを変更しました\r" + path);
+  return out;
+}
+
+TEST(KanaMessages, EveryComposedMessageReadsInPhrasesOfAFirstGradersScript) {
+  for (const std::string& message : ComposedMessages()) {
+    SCOPED_TRACE(message);
+    const std::string kana = shell::KanaForm(message);
+    EXPECT_EQ(testing::KanjiBeyondFirstGrade(kana), "") << kana;
+    EXPECT_LE(reading::ToU32(LongestPhrase(kana)).size(), kLongestPhrase)
+        << LongestPhrase(kana) << " in " << kana;
+  }
 }
 
 }  // namespace
