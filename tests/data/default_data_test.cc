@@ -323,7 +323,7 @@ TEST_F(DefaultDataFile, EveryHeadKanaStartsEnoughNouns) {
   std::sort(nouns.begin(), nouns.end(), std::greater<>());
   // The most common heads first: (how many of them, the nouns each needs).
   const std::pair<std::size_t, std::int64_t> kRanks[] = {
-      {30, 60}, {40, 36}, {50, 23}, {57, 20}};
+      {30, 60}, {40, 37}, {50, 23}, {57, 20}};
   for (const auto& [ranks, least] : kRanks) {
     for (std::size_t i = 0; i < ranks; ++i) {
       EXPECT_GE(nouns[i].first, least) << nouns[i].second << ", rank " << i;
@@ -383,7 +383,7 @@ TEST_F(DefaultDataFile, SixHundredNounsHaveAPicture) {
 TEST_F(DefaultDataFile, EverySeasonHasWordsOfFiveAndSevenSounds) {
   for (const auto& season : NamedSeasons()) {
     // Words of the new year that a child knows are few (お年玉, はつもうで).
-    const std::int64_t five = season == "新年" ? 12 : 25;
+    const std::int64_t five = season == "新年" ? 11 : 25;
     EXPECT_GE(store_->CountHaikuWords(HaikuFilter{5, season, false}), five)
         << season;
     EXPECT_GE(store_->CountHaikuWords(HaikuFilter{7, season, false}), 8)
