@@ -323,7 +323,7 @@ TEST_F(DefaultDataFile, EveryHeadKanaStartsEnoughNouns) {
   std::sort(nouns.begin(), nouns.end(), std::greater<>());
   // The most common heads first: (how many of them, the nouns each needs).
   const std::pair<std::size_t, std::int64_t> kRanks[] = {
-      {30, 60}, {40, 37}, {50, 23}, {57, 20}};
+      {30, 60}, {40, 37}, {50, 24}, {57, 20}};
   for (const auto& [ranks, least] : kRanks) {
     for (std::size_t i = 0; i < ranks; ++i) {
       EXPECT_GE(nouns[i].first, least) << nouns[i].second << ", rank " << i;
@@ -369,9 +369,8 @@ TEST_F(DefaultDataFile, SixHundredNounsHaveAPicture) {
     const std::string pos = w.row.part_of_speech.value_or("");
     if (pos.find("名詞") != std::string::npos) ++nouns;
   }
-  // The pictures were judged for the vocabulary before its second review,
-  // which left 573 of their nouns.
-  EXPECT_GE(nouns, 570);
+  // The words the second review added were judged for pictures too.
+  EXPECT_GE(nouns, 600);
   EXPECT_EQ(store_->FindPicture("こいぬ", "子犬"), "🐶");
   EXPECT_EQ(store_->FindPicture("りんご", "りんご"), "🍎");
   // Refused on review: the mechanical leg is no child's 足.
