@@ -306,7 +306,7 @@ TEST_F(DefaultDataFile, WritingsHoldOnlyKanaAndKanjiOfTheFirstTwoGrades) {
 // start from, and has plenty for the kana that words start from most. The
 // floors are where words a seven-year-old knows leave them: fewer than 20
 // such nouns begin with る, ず, ぞ, ぬ, ぜ, ざ, げ, ぺ, べ or へ, and fewer
-// than 60 with the 31st to 40th commonest heads (つ, え, ご ... わ).
+// than 60 with the 32nd to 40th commonest heads (ご, え, ぱ ... わ).
 TEST_F(DefaultDataFile, EveryHeadKanaStartsEnoughNouns) {
   const std::u32string heads =
       U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"
@@ -323,7 +323,7 @@ TEST_F(DefaultDataFile, EveryHeadKanaStartsEnoughNouns) {
   std::sort(nouns.begin(), nouns.end(), std::greater<>());
   // The most common heads first: (how many of them, the nouns each needs).
   const std::pair<std::size_t, std::int64_t> kRanks[] = {
-      {30, 60}, {40, 37}, {50, 24}, {57, 20}};
+      {31, 60}, {40, 37}, {50, 24}, {57, 20}};
   for (const auto& [ranks, least] : kRanks) {
     for (std::size_t i = 0; i < ranks; ++i) {
       EXPECT_GE(nouns[i].first, least) << nouns[i].second << ", rank " << i;
