@@ -382,7 +382,7 @@ TEST_F(DefaultDataFile, SixHundredNounsHaveAPicture) {
 TEST_F(DefaultDataFile, EverySeasonHasWordsOfFiveAndSevenSounds) {
   for (const auto& season : NamedSeasons()) {
     // Words of the new year that a child knows are few (お年玉, はつもうで).
-    const std::int64_t five = season == "新年" ? 11 : 25;
+    const std::int64_t five = season == "新年" ? 11 : 27;
     EXPECT_GE(store_->CountHaikuWords(HaikuFilter{5, season, false}), five)
         << season;
     EXPECT_GE(store_->CountHaikuWords(HaikuFilter{7, season, false}), 8)
