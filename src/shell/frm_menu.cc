@@ -9,6 +9,7 @@
 #include "shell/frm_start.h"
 #include "shell/grownup_lock.h"
 #include "shell/kit.h"
+#include "shell/startup.h"
 #include "shell/store_failures.h"
 #include "store/settings.h"
 
@@ -111,7 +112,8 @@ void FrmMenu::cmdBtn_Click(int index) {
   if (index < 0 || index >= kMenuButtons || !app_.screens) return;
   if (!GrownupLetsInto(app_, kMenuEntries[index].form)) return;
   last_button_ = index;
-  app_.screens->Show(QString::fromUtf8(kMenuEntries[index].form));
+  // A screen that could not be built has been told of; the menu stays.
+  if (!ShowOrTell(app_, kMenuEntries[index].form)) return;
   app_.screens->Hide(FormName());
 }
 

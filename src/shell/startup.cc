@@ -1,6 +1,10 @@
 #include "shell/startup.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QTimer>
+#include <iterator>
+#include <stdexcept>
 
 #include "shell/frm_menu.h"
 #include "shell/frm_start.h"
@@ -24,6 +28,100 @@ FrmStart* Splash(AppContext& app) {
 void Progress(AppContext& app, int value) {
   if (FrmStart* splash = Splash(app)) splash->SetProgress(value);
 }
+
+// Runs work on the screen with this caption; when it throws, the user is
+// told which screen could not be opened and why, and the result is false.
+bool ScreenWorkOrTell(AppContext& app, const QString& caption,
+                      const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::exception& e) {
+    app.services->MsgBox(ScreenFailedMessage(caption, e), kMbOk);
+  } catch (...) {
+    app.services->MsgBox(
+        ScreenFailedMessage(caption, std::runtime_error("unknown")), kMbOk);
+  }
+  return false;
+}
+
+QString CaptionOf(std::string_view form_name) {
+  for (const LoadStep& step : kLoadSteps) {
+    if (step.form_name == form_name) return QString::fromUtf8(step.caption);
+  }
+  return QString::fromUtf8(form_name.data(), form_name.size());
+}
+
+bool LoadOrTell(AppContext& app, const LoadStep& step) {
+  return ScreenWorkOrTell(app, QString::fromUtf8(step.caption), [&] {
+    app.screens->Load(QString::fromUtf8(step.form_name));
+  });
+}
+
+// The menu, the hub that every screen returns to, and the screens the
+// settings name as the start screen: built before the first paint.
+bool BuiltBeforeShowing(const LoadStep& step, const std::string& start_form) {
+  return step.form_name == std::string_view(kMenuForm) ||
+         ScreenNameOfCaption(QString::fromUtf8(step.caption)) ==
+             QString::fromStdString(start_form);
+}
+
+// Waits for the first paint of the start screen, then loads one screen of
+// kLoadSteps each pass of the event loop.
+class LaterLoads : public QObject {
+ public:
+  LaterLoads(AppContext& app, Screen* first)
+      : app_(app), first_(first), start_form_(app.settings.StartForm) {
+    if (first) {
+      first->installEventFilter(this);
+    } else {
+      Begin();
+    }
+    // A window that is never drawn (the desktop hides it) must not leave
+    // the other screens unbuilt.
+    QTimer::singleShot(kLongestWaitMs, this, &LaterLoads::Begin);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Posted, so that the loads come after this paint has reached the
+    // screen.
+    if (watched == first_ && event->type() == QEvent::Paint) Begin();
+    return false;
+  }
+
+ private:
+  static constexpr int kLongestWaitMs = 1000;
+
+  void Begin() {
+    if (begun_) return;
+    begun_ = true;
+    if (first_) first_->removeEventFilter(this);
+    QTimer::singleShot(0, this, &LaterLoads::LoadNext);
+  }
+
+  void LoadNext() {
+    while (next_ < std::size(kLoadSteps) && !app_.flags.ShuttingDown &&
+           app_.screens) {
+      const LoadStep& step = kLoadSteps[next_++];
+      // One that failed before showing has been told of; the menu tries
+      // it again when asked.
+      if (BuiltBeforeShowing(step, start_form_) ||
+          app_.screens->IsLoaded(QString::fromUtf8(step.form_name))) {
+        continue;
+      }
+      LoadOrTell(app_, step);
+      QTimer::singleShot(0, this, &LaterLoads::LoadNext);
+      return;
+    }
+    deleteLater();
+  }
+
+  AppContext& app_;
+  QPointer<Screen> first_;
+  const std::string start_form_;
+  bool begun_ = false;
+  std::size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -50,11 +148,33 @@ std::optional<store::OpenError> InitProgram(AppContext& app,
                  {loaded.begin(), loaded.end()});
   SetKanaDisplay(app.settings.KanaText);
   Progress(app, 4);
+  // Only what the start shows is built before it is shown.
   for (const LoadStep& step : kLoadSteps) {
-    app.screens->Load(QString::fromUtf8(step.form_name));
+    if (!BuiltBeforeShowing(step, app.settings.StartForm)) continue;
+    LoadOrTell(app, step);
     Progress(app, step.progress);
   }
+  Progress(app, 13);
   return std::nullopt;
+}
+
+std::string ScreenFailedMessage(const QString& caption,
+                                const std::exception& error) {
+  return "「" + ScreenNameOfCaption(caption).toStdString() +
+         "」の画面を開けませんでした。\r" +
+         store::FailureReason(store::FailureOf(error));
+}
+
+bool ShowOrTell(AppContext& app, const char* form_name) {
+  return ScreenWorkOrTell(app, CaptionOf(form_name),
+                          [&] { app.screens->Show(form_name); }) &&
+         app.screens->IsVisible(form_name);
+}
+
+void LoadTheRest(AppContext& app, Screen* first) {
+  QObject* owner = app.screens ? app.screens->Find(kMenuForm) : nullptr;
+  auto* loads = new LaterLoads(app, first);
+  if (owner) loads->setParent(owner);
 }
 
 bool FirstRunCheck(AppContext& app) {
@@ -119,6 +239,12 @@ int Main(AppContext& app, const std::string& folder,
     app.services->MsgBox(store::OpenErrorMessage(*error), kMbOk);
     return 1;
   }
+  // Without the menu nothing could lead anywhere; the user has been told.
+  if (!screens.IsLoaded(kMenuForm)) {
+    app.services->SetBusy(false);
+    screens.Unload(kStartForm);
+    return 1;
+  }
 
   if (FirstRunCheck(app)) {
     if (first_run) first_run(app);
@@ -131,11 +257,10 @@ int Main(AppContext& app, const std::string& folder,
       }
     }
     for (const QString& name : names) {
-      try {
-        screens.Show(name);
-      } catch (...) {
-        // One screen that fails to show must not stop the others.
-      }
+      // One screen that fails to show must not stop the others.
+      Screen* screen = screens.Find(name);
+      ScreenWorkOrTell(app, screen ? screen->Caption() : name,
+                       [&] { screens.Show(name); });
     }
     // A start screen that names no screen would leave nothing to use.
     bool any_shown = false;
@@ -145,7 +270,10 @@ int Main(AppContext& app, const std::string& folder,
         any_shown = true;
       }
     }
-    if (!any_shown) screens.Show(kMenuForm);
+    if (!any_shown) {
+      ScreenWorkOrTell(app, CaptionOf(kMenuForm),
+                       [&] { screens.Show(kMenuForm); });
+    }
     Progress(app, 14);
     auto* menu = qobject_cast<FrmMenu*>(screens.Find(kMenuForm));
     if (menu && menu->isVisible()) menu->FocusLastButton();
@@ -154,6 +282,7 @@ int Main(AppContext& app, const std::string& folder,
   app.services->SetBusy(false);
   screens.Unload(kStartForm);
   if (Screen* menu = screens.Find(kMenuForm)) WatchDamageCheck(app, menu);
+  LoadTheRest(app, screens.Active());
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // loaded, the first-run check and the start screen.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,23 +13,33 @@
 #include "store/store.h"
 
 class QObject;
+class QString;
 
 namespace wadorimina::shell {
 
+class Screen;
 class ScreenRuntime;
 
 inline constexpr const char* kDataFileName = "PALODT.MDB";
 
-// The screens InitProgram loads, in its order, with the progress value
-// shown after each.
+// The screens of the program, in the order they are loaded, with the
+// progress value shown after each. The caption is the one the screen is
+// built with: the start screen is found by it before anything is built.
 struct LoadStep {
   const char* form_name;
+  const char* caption;
   int progress;
 };
 inline constexpr LoadStep kLoadSteps[] = {
-    {kOptionForm, 5},       {kShiriForm, 6},    {kShiriRuleForm, 7},
-    {kShiriRuleFixForm, 8}, {kSameWordForm, 9}, {kHaikuForm, 10},
-    {kHaikuRuleForm, 11},   {kMenuForm, 12},    {kTorokuForm, 13}};
+    {kOptionForm, "ワドリミナ　（オプション）", 5},
+    {kShiriForm, "ワドリミナ　（しりとり）", 6},
+    {kShiriRuleForm, "ワドリミナ　（しりとりルール）", 7},
+    {kShiriRuleFixForm, "ワドリミナ　（しりとり固定ルール）", 8},
+    {kSameWordForm, "同じ読みの言葉", 9},
+    {kHaikuForm, "ワドリミナ　（はいく）", 10},
+    {kHaikuRuleForm, "ワドリミナ　（俳句のルール）", 11},
+    {kMenuForm, "ワドリミナ　（メニュー）", 12},
+    {kTorokuForm, "ワドリミナ　（言葉登録）", 13}};
 
 // What the first run of a data file shows once the user has been asked to
 // choose names (the program shows its options screen).
@@ -46,9 +57,26 @@ int Main(AppContext& app, const std::string& folder,
          const FirstRunStep& first_run);
 
 // Resets the flags, opens folder/PALODT.MDB, loads the settings and loads
-// every screen, moving the splash screen's progress bar 2..13.
+// the screens the start shows: the menu and the screens whose caption names
+// the start screen of the settings, moving the splash screen's progress bar
+// 2..13. LoadTheRest loads the others.
 std::optional<store::OpenError> InitProgram(AppContext& app,
                                             const std::string& folder);
+
+// Once first has been painted, loads the screens of kLoadSteps that are
+// not loaded yet, in that order, one for each pass of the event loop, so
+// that the first screen is up before they are built and input is taken
+// between them. Stops when shut-down begins. A screen shown earlier is
+// loaded when it is shown.
+void LoadTheRest(AppContext& app, Screen* first);
+
+// Shows the screen, building it when needed. When that fails the user is
+// told which screen and why, and the result is false.
+bool ShowOrTell(AppContext& app, const char* form_name);
+
+// 「name」の画面: what the user reads when building or showing a screen fails.
+std::string ScreenFailedMessage(const QString& caption,
+                                const std::exception& error);
 
 // True on the first run of the data file: then writes the marker and asks
 // the user to choose names.

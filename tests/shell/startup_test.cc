@@ -12,11 +12,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <exception>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
+#include "app/register_screens.h"
 #include "shell/frm_menu.h"
 #include "shell/frm_start.h"
 #include "shell/screen.h"
@@ -38,6 +44,14 @@ const std::string kFirstRunText =
 const std::string kGoodbyeText = "また遊ぼうね(^_^)/~";
 
 using Program = testing::WholeProgram;
+
+// A data file that has been started before, with one settings row.
+void StartedBefore(TempDataFile& file, const std::string& key,
+                   const std::string& value) {
+  file.store().AddSetting("起動済", std::string("一度起動されました"));
+  file.store().AddSetting(key, value);
+  file.Close();
+}
 using testing::Child;
 
 QProgressBar* Bar(FrmStart* splash) {
@@ -145,26 +159,216 @@ TEST_F(StartupTest, FirstRunOptionsClosedWithTheCloseButtonShowsTheMenu) {
   EXPECT_EQ(program->VisibleScreens(), std::vector<std::string>{"frmMenu"});
 }
 
-TEST_F(StartupTest, ProgressRunsOneToFourteenAsTheScreensLoad) {
-  Prepare({{"開始時画面", "メニュー"}});
-  Program program(file_.dir().string());
-  std::vector<std::pair<int, std::string>> seen;  // value, last loaded
-  program.screens->Register("frmStart", [&](AppContext& app) {
-    auto* splash = new FrmStart(app);
-    QObject::connect(Bar(splash), &QProgressBar::valueChanged, [&](int v) {
-      seen.emplace_back(
-          v, program.screens->Loaded().back()->FormName().toStdString());
+TEST_F(StartupTest, ProgressRunsOneToFourteenAsTheStartScreensLoad) {
+  struct {
+    const char* start_form;
+    std::vector<std::pair<int, std::string>> seen;  // value, last loaded
+  } cases[] = {
+      {"メニュー",
+       {{1, "frmStart"},
+        {2, "frmStart"},
+        {3, "frmStart"},
+        {4, "frmStart"},
+        {12, "frmMenu"},
+        {13, "frmMenu"},
+        {14, "frmMenu"}}},
+      {"しりとり",
+       {{1, "frmStart"},
+        {2, "frmStart"},
+        {3, "frmStart"},
+        {4, "frmStart"},
+        {6, "frmShiri"},
+        {12, "frmMenu"},
+        {13, "frmMenu"},
+        {14, "frmMenu"}}},
+  };
+  for (const auto& c : cases) {
+    TempDataFile file;
+    StartedBefore(file, "開始時画面", c.start_form);
+    Program program(file.dir().string());
+    std::vector<std::pair<int, std::string>> seen;
+    program.screens->Register("frmStart", [&](AppContext& app) {
+      auto* splash = new FrmStart(app);
+      QObject::connect(Bar(splash), &QProgressBar::valueChanged, [&](int v) {
+        seen.emplace_back(
+            v, program.screens->Loaded().back()->FormName().toStdString());
+      });
+      return splash;
     });
-    return splash;
-  });
-  ASSERT_EQ(program.Start(), 0);
-  const std::vector<std::pair<int, std::string>> expected = {
-      {1, "frmStart"},     {2, "frmStart"},        {3, "frmStart"},
-      {4, "frmStart"},     {5, "frmOption"},       {6, "frmShiri"},
-      {7, "frmShiriRule"}, {8, "frmShiriRuleFix"}, {9, "frmSameWord"},
-      {10, "frmHaiku"},    {11, "frmHaikuRule"},   {12, "frmMenu"},
-      {13, "frmToroku"},   {14, "frmToroku"}};
-  EXPECT_EQ(seen, expected);
+    ASSERT_EQ(program.Start(), 0);
+    EXPECT_EQ(seen, c.seen) << c.start_form;
+  }
+}
+
+// Records, at the first paint of each window, which screens were loaded.
+class PaintSpy : public QObject {
+ public:
+  explicit PaintSpy(ScreenRuntime& screens) : screens_(screens) {
+    qApp->installEventFilter(this);
+  }
+  ~PaintSpy() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* screen = qobject_cast<Screen*>(watched);
+    if (event->type() == QEvent::Paint && screen &&
+        !loaded_at_paint.count(screen->FormName().toStdString())) {
+      std::vector<std::string> names;
+      for (Screen* s : screens_.Loaded()) {
+        names.push_back(s->FormName().toStdString());
+      }
+      loaded_at_paint[screen->FormName().toStdString()] = names;
+    }
+    return false;
+  }
+  std::map<std::string, std::vector<std::string>> loaded_at_paint;
+
+ private:
+  ScreenRuntime& screens_;
+};
+
+std::vector<std::string> LoadedNames(ScreenRuntime& screens) {
+  std::vector<std::string> names;
+  for (Screen* s : screens.Loaded())
+    names.push_back(s->FormName().toStdString());
+  return names;
+}
+
+TEST_F(StartupTest, TheOtherScreensAreBuiltOnlyOnceTheStartScreenIsDrawn) {
+  struct {
+    const char* start_form;
+    const char* shown;
+    std::vector<std::string> before_paint;
+  } cases[] = {
+      {"メニュー", "frmMenu", {"frmMenu"}},
+      {"しりとり", "frmShiri", {"frmShiri", "frmMenu"}},
+      {"同じ読みの言葉", "frmSameWord", {"frmSameWord", "frmMenu"}},
+  };
+  for (const auto& c : cases) {
+    TempDataFile file;
+    StartedBefore(file, "開始時画面", c.start_form);
+    Program program(file.dir().string());
+    PaintSpy spy(*program.screens);
+    ASSERT_EQ(app::Main(program.app, program.folder), 0);
+    EXPECT_EQ(LoadedNames(*program.screens), c.before_paint) << c.start_form;
+    ASSERT_TRUE(program.WaitForEveryScreen()) << c.start_form;
+    EXPECT_EQ(spy.loaded_at_paint[c.shown], c.before_paint) << c.start_form;
+    // The rest in their own order after the start screens.
+    std::vector<std::string> expected = c.before_paint;
+    for (const LoadStep& step : kLoadSteps) {
+      if (std::find(expected.begin(), expected.end(), step.form_name) ==
+          expected.end()) {
+        expected.push_back(step.form_name);
+      }
+    }
+    EXPECT_EQ(LoadedNames(*program.screens), expected) << c.start_form;
+    EXPECT_EQ(program.VisibleScreens(), std::vector<std::string>{c.shown});
+    EXPECT_TRUE(program.services.messages.empty());
+  }
+}
+
+TEST_F(StartupTest, AScreenWantedBeforeItsTurnIsBuiltThen) {
+  Prepare({});
+  Program program(file_.dir().string());
+  ASSERT_EQ(app::Main(program.app, program.folder), 0);
+  ASSERT_FALSE(program.screens->IsLoaded("frmToroku"));
+  program.Menu()->PressButton(5);
+  EXPECT_EQ(program.VisibleScreens(), std::vector<std::string>{"frmToroku"});
+  ASSERT_TRUE(program.WaitForEveryScreen());
+  EXPECT_EQ(program.VisibleScreens(), std::vector<std::string>{"frmToroku"});
+  const auto loaded = LoadedNames(*program.screens);
+  EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "frmToroku"), 1);
+}
+
+TEST_F(StartupTest, NoScreenIsBuiltOnceShutDownHasBegun) {
+  Prepare({});
+  Program program(file_.dir().string());
+  ASSERT_EQ(app::Main(program.app, program.folder), 0);
+  program.Menu()->ShutDown();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  QTimer wait;
+  wait.setSingleShot(true);
+  wait.start(1200);  // past the loads' longest wait for a paint
+  while (wait.isActive()) QCoreApplication::processEvents();
+  EXPECT_EQ(LoadedNames(*program.screens), std::vector<std::string>{"frmMenu"});
+}
+
+TEST_F(StartupTest, EveryStartUpScreenHasTheCaptionItIsFoundBy) {
+  Prepare({});
+  auto program = Run();
+  for (const LoadStep& step : kLoadSteps) {
+    Screen* screen = program->screens->Find(step.form_name);
+    ASSERT_TRUE(screen) << step.form_name;
+    EXPECT_EQ(screen->Caption().toStdString(), step.caption);
+  }
+}
+
+TEST_F(StartupTest, AScreenThatCannotBeBuiltIsToldAndTheProgramGoesOn) {
+  struct {
+    const char* start_form;
+    const char* broken;
+    std::exception_ptr error;
+    std::string message;
+    std::vector<std::string> visible;
+  } cases[] = {
+      {"はいく",
+       "frmHaiku",
+       std::make_exception_ptr(std::bad_alloc()),
+       "「はいく」の画面を開けませんでした。\rメモリが足りません。"
+       "ほかのプログラムを閉じてから、やり直してください。",
+       {"frmMenu"}},
+      {"メニュー",
+       "frmToroku",
+       std::make_exception_ptr(std::runtime_error("broken")),
+       "「言葉登録」の画面を開けませんでした。\r"
+       "原因のわからないエラーです（番号 0）。",
+       {"frmMenu"}},
+  };
+  for (const auto& c : cases) {
+    TempDataFile file;
+    StartedBefore(file, "開始時画面", c.start_form);
+    Program program(file.dir().string());
+    program.screens->Register(c.broken, [&](AppContext&) -> Screen* {
+      std::rethrow_exception(c.error);
+    });
+    ASSERT_EQ(app::Main(program.app, program.folder), 0) << c.broken;
+    QTimer wait;
+    wait.setSingleShot(true);
+    wait.start(300);
+    while (wait.isActive()) QCoreApplication::processEvents();
+    ASSERT_EQ(program.services.messages.size(), 1u) << c.broken;
+    EXPECT_EQ(program.services.messages[0].text, c.message);
+    EXPECT_EQ(program.VisibleScreens(), c.visible) << c.broken;
+    EXPECT_FALSE(program.screens->IsLoaded(c.broken));
+    // Every other screen is there.
+    for (const LoadStep& step : kLoadSteps) {
+      if (step.form_name != std::string(c.broken)) {
+        EXPECT_TRUE(program.screens->IsLoaded(step.form_name))
+            << step.form_name;
+      }
+    }
+    EXPECT_EQ(program.services.busy_depth, 0);
+    // Its menu button tries again and tells again; the menu stays.
+    for (int i = 0; i < kMenuButtons; ++i) {
+      if (kMenuEntries[i].form != std::string(c.broken)) continue;
+      program.Menu()->PressButton(i);
+      EXPECT_EQ(program.services.messages.size(), 2u);
+      EXPECT_EQ(program.VisibleScreens(), std::vector<std::string>{"frmMenu"});
+    }
+  }
+}
+
+TEST_F(StartupTest, AMenuThatCannotBeBuiltIsToldAndEnds) {
+  Prepare({});
+  Program program(file_.dir().string());
+  program.screens->Register(
+      "frmMenu", [](AppContext&) -> Screen* { throw std::bad_alloc(); });
+  EXPECT_NE(app::Main(program.app, program.folder), 0);
+  ASSERT_EQ(program.services.messages.size(), 1u);
+  EXPECT_EQ(
+      program.services.messages[0].text.rfind(
+          "「メニュー」の画面を開けませんでした。\rメモリが足りません。", 0),
+      0u);
+  EXPECT_TRUE(program.VisibleScreens().empty());
+  EXPECT_EQ(program.services.busy_depth, 0);
 }
 
 TEST_F(StartupTest, StartFormChoosesTheStartScreen) {
@@ -181,9 +385,7 @@ TEST_F(StartupTest, StartFormChoosesTheStartScreen) {
   };
   for (const auto& c : cases) {
     TempDataFile file;
-    file.store().AddSetting("起動済", std::string("一度起動されました"));
-    file.store().AddSetting("開始時画面", std::string(c.start_form));
-    file.Close();
+    StartedBefore(file, "開始時画面", c.start_form);
     Program program(file.dir().string());
     ASSERT_EQ(program.Start(), 0);
     EXPECT_EQ(program.VisibleScreens(), c.visible) << c.start_form;
@@ -227,9 +429,7 @@ TEST_F(StartupTest, MenuFocusesTheLastButton) {
                {"-1", 0}, {"abc", 0}, {"", 0}};
   for (const auto& c : cases) {
     TempDataFile file;
-    file.store().AddSetting("起動済", std::string("一度起動されました"));
-    file.store().AddSetting("最終コントロール", std::string(c.last_control));
-    file.Close();
+    StartedBefore(file, "最終コントロール", c.last_control);
     Program program(file.dir().string());
     ASSERT_EQ(program.Start(), 0);
     FrmMenu* menu = program.Menu();

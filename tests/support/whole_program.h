@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "shell/frm_menu.h"
 #include "shell/screen.h"
 #include "shell/scripted_services.h"
+#include "shell/startup.h"
 #include "store/store.h"
 #include "support/temp_data_file.h"
 
@@ -29,8 +32,28 @@ struct WholeProgram {
   }
   ~WholeProgram() { screens.reset(); }
 
-  // Start-up on the folder; 0 when the program runs on.
-  int Start() { return app::Main(app, folder); }
+  // Start-up on the folder; 0 when the program runs on. Returns once the
+  // screens that start-up builds after the first paint are built too.
+  int Start() {
+    const int status = app::Main(app, folder);
+    if (status == 0) EXPECT_TRUE(WaitForEveryScreen());
+    return status;
+  }
+  // Runs the event loop until every screen of start-up is loaded.
+  bool WaitForEveryScreen() {
+    auto all_loaded = [this] {
+      for (const shell::LoadStep& step : shell::kLoadSteps) {
+        if (!screens->IsLoaded(step.form_name)) return false;
+      }
+      return true;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!all_loaded() && waited.elapsed() < 10000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return all_loaded();
+  }
   shell::FrmMenu* Menu() {
     return qobject_cast<shell::FrmMenu*>(screens->Find(shell::kMenuForm));
   }
