@@ -90,15 +90,21 @@ void ShiriGame::ShowTalk(std::string_view text, TalkKind kind) {
 }
 
 void ShiriGame::ShowTalkSaying(std::string_view text, TalkKind kind,
-                               std::string_view spoken) {
+                               std::string_view spoken, bool in_place_of_last) {
   // In kana the word takes one line, its reading: the writing goes beside it.
   if (settings_.KanaText && kind == TalkKind::kWord) return;
-  ++talk_lines_;
-  if (talk_lines_ == 1) talk_.fill("");
-  int row = talk_lines_ - 1;
-  if (talk_lines_ > kTalkRows) {
-    for (int i = 0; i + 1 < kTalkRows; ++i) talk_[i] = talk_[i + 1];
-    row = kTalkRows - 1;
+  hint_last_ = false;
+  int row;
+  if (in_place_of_last && talk_lines_ > 0) {
+    row = std::min(talk_lines_, kTalkRows) - 1;
+  } else {
+    ++talk_lines_;
+    if (talk_lines_ == 1) talk_.fill("");
+    row = talk_lines_ - 1;
+    if (talk_lines_ > kTalkRows) {
+      for (int i = 0; i + 1 < kTalkRows; ++i) talk_[i] = talk_[i + 1];
+      row = kTalkRows - 1;
+    }
   }
   std::string line;
   if (settings_.KanaText) {
@@ -203,8 +209,12 @@ void ShiriGame::ShowHint() {
   GameStore words = Words();
   const std::vector<Kid> kids = words.Hints(head, kHintWords);
   view_.SetFocus(Focus::kYourTalk);
+  // A hint asked again takes the last one's place, so that asking never
+  // pushes the computer's word out of sight.
+  const bool again = hint_last_;
   if (kids.empty()) {
-    ShowTalk(kNoHint);
+    ShowTalkSaying(kNoHint, TalkKind::kText, SpokenLine(kNoHint), again);
+    hint_last_ = true;
     return;
   }
   std::string line(kHintOpening);
@@ -220,7 +230,8 @@ void ShiriGame::ShowHint() {
     if (hint.word != hint.reading) line += "（" + hint.reading + "）";
     spoken += hint.reading;
   }
-  ShowTalkSaying(line, TalkKind::kText, spoken);
+  ShowTalkSaying(line, TalkKind::kText, spoken, again);
+  hint_last_ = true;
 }
 
 bool ShiriGame::TakeReading() {

@@ -82,9 +82,10 @@ class ShiriGame {
   bool JudgeLimit();
   bool JudgeNoWord(const std::optional<Kid>& kid);
 
-  // ShowTalk that reads spoken aloud instead of the line itself.
+  // ShowTalk that reads spoken aloud instead of the line itself; with
+  // in_place_of_last, the line replaces the newest one.
   void ShowTalkSaying(std::string_view text, TalkKind kind,
-                      std::string_view spoken);
+                      std::string_view spoken, bool in_place_of_last = false);
   // "…の負け" for the side that lost.
   std::string LossEnding(Side side) const;
 
@@ -125,6 +126,8 @@ class ShiriGame {
   std::string my_reading_;
   int talk_lines_ = 0;
   std::array<std::string, kTalkRows> talk_;
+  // The newest line is a hint: the next hint takes its place.
+  bool hint_last_ = false;
   bool running_ = false;
   GameWords said_;
   bool told_unkept_ = false;

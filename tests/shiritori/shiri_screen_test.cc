@@ -169,6 +169,12 @@ TEST_F(ShiriScreenTest, HintRomajiAndTheVoice) {
   EXPECT_EQ(Talk().last(), "ヒントだよ：独楽（こま）");
   EXPECT_EQ(services_.spoken.back(), "ヒントだよ、こま");
   EXPECT_EQ(s->focusWidget(), Txt("txtYourTalk"));
+  // Asked again, the hint takes its own place: the computer's word stays
+  // in sight above it.
+  const QStringList with_hint = Talk();
+  QTest::mouseClick(hint, Qt::LeftButton);
+  EXPECT_EQ(Talk(), with_hint);
+  EXPECT_EQ(services_.spoken.back(), "ヒントだよ、こま");
 
   // Romaji typed on a keyboard without an input method.
   QTest::keyClicks(Txt("txtYourTalk"), "koma");
