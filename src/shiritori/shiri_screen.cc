@@ -17,6 +17,7 @@
 #include "shell/kana_display.h"
 #include "shell/kit.h"
 #include "shell/pictures.h"
+#include "shell/screen_scale.h"
 #include "shell/store_failures.h"
 
 namespace wadorimina::shiritori {
@@ -32,8 +33,12 @@ namespace {
 // player's a little smaller beside the boxes, the cards larger than a key.
 constexpr int kMyPicturePixels = 104;
 constexpr int kYourPicturePixels = 64;
-constexpr int kCardPicturePixels = 88;
-constexpr int kCardSize = 116;
+// The sheets of the left column share one width, so that the cards below
+// them widen nothing; four cards fill it.
+constexpr int kColumnWidth = 480;
+constexpr int kCardGap = 8;
+constexpr int kCardSize = (kColumnWidth - 4 - 2 * 10 - 3 * kCardGap) / 4;
+constexpr int kCardPicturePixels = kCardSize * 4 / 5;
 
 // The player's boxes on their green corner.
 QString BoxStyle() {
@@ -87,7 +92,7 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
     lblMyTalk[i]->installEventFilter(this);
     talk_layout->addWidget(lblMyTalk[i]);
   }
-  talk_frame->setFixedWidth(480);
+  talk_frame->setFixedWidth(kColumnWidth);
 
   // The player's corner.
   lblYourName = NewLabel(this, "lblYourName", Q("きみの名前"), true);
@@ -123,7 +128,7 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
       shell::NewPictureLabel(your_frame, "picYourWord", kYourPicturePixels);
   your_layout->addWidget(picYourWord, 0, 4, 2, 1, Qt::AlignCenter);
   your_layout->setColumnStretch(1, 1);
-  your_frame->setFixedWidth(480);
+  your_frame->setFixedWidth(kColumnWidth);
 
   lblTimes = NewLabel(this, "lblTimes", Q("何回までの何回目"));
   lblTimes->setAlignment(Qt::AlignCenter);
@@ -152,9 +157,10 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
   // えでこたえる: four picture cards, shown during the player's turn.
   fraCards = shell::NewSheet(this, "fraCards", 14, shell::kPlayerSheet,
                              shell::kPlayerEdge);
+  fraCards->setFixedWidth(kColumnWidth);
   auto* cards_layout = new QHBoxLayout(fraCards);
-  cards_layout->setContentsMargins(12, 10, 12, 10);
-  cards_layout->setSpacing(12);
+  cards_layout->setContentsMargins(10, 10, 10, 10);
+  cards_layout->setSpacing(kCardGap);
   for (int i = 0; i < kCards; ++i) {
     cmdCard[i] = NewButton(fraCards, QStringLiteral("cmdCard%1").arg(i), {});
     cmdCard[i]->setFixedSize(kCardSize, kCardSize);
@@ -419,15 +425,9 @@ void ShiriScreen::ShowCards(const std::vector<Card>& cards) {
   fraCards->setVisible(!cards.empty());
   if (cards.empty()) return;
   cmdCard[0]->setFocus();
-  // The cards make the window taller: it moves up where it would pass the
-  // screen's bottom, so that its buttons stay in reach.
-  if (!isVisible() || !screen()) return;
-  adjustSize();
-  const QRect room = screen()->availableGeometry();
-  const QRect frame = frameGeometry();
-  if (frame.bottom() > room.bottom()) {
-    move(x(), std::max(room.top(), room.bottom() - frame.height()));
-  }
+  // The cards make the window taller: drawn again to fit the smallest
+  // screen and kept on this one, so that its buttons stay in reach.
+  if (isVisible()) shell::RefitWindow(this);
 }
 
 }  // namespace wadorimina::shiritori

@@ -60,10 +60,12 @@ std::vector<QWidget*> ShownControls(QWidget* screen) {
 class LargerTextTest : public ::testing::Test {
  protected:
   // The shipped data file, started before, with larger text on or off.
-  std::unique_ptr<WholeProgram> Start(bool large, bool board = false) {
+  std::unique_ptr<WholeProgram> Start(bool large, bool board = false,
+                                      bool cards = false) {
     return testing::StartOnShippedData(
         dir_.path(), {{"大きい文字", large ? "True" : "False"},
-                      {"ひらがなボード", board ? "True" : "False"}});
+                      {"ひらがなボード", board ? "True" : "False"},
+                      {"えでこたえる", cards ? "True" : "False"}});
   }
   std::map<std::string, QSize> Sizes(WholeProgram& program) {
     std::map<std::string, QSize> sizes;
@@ -134,6 +136,27 @@ TEST_F(LargerTextTest, ScreensOpenWithTheirHiraganaBoardAndStillFit) {
   }
 }
 
+// The cards were wider than the sheets above them and, beside the board
+// at the larger text, pushed the window past the screen's right edge.
+TEST_F(LargerTextTest, ThePictureCardsFitBesideTheBoardAtEitherSize) {
+  for (bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "normal");
+    auto program = Start(large, /*board=*/true, /*cards=*/true);
+    program->screens->Show(shell::kShiriForm);
+    QWidget* shiri = program->screens->Find(shell::kShiriForm);
+    testing::Click(shiri, "cmdStart");
+    QWidget* cards = testing::Child<QWidget>(shiri, "fraCards");
+    ASSERT_TRUE(cards->isVisible());
+    EXPECT_LE(cards->width(),
+              testing::Child<QWidget>(shiri, "fraMyTalk")->width());
+    EXPECT_LE(shiri->width() + shell::kWindowFrameWidth,
+              shell::kSmallestScreenWidth);
+    EXPECT_LE(shiri->height() + shell::kWindowFrameHeight,
+              shell::kSmallestScreenHeight);
+    EXPECT_GE(testing::Child<QWidget>(cards, "cmdCard0")->height(), 96);
+  }
+}
+
 TEST_F(LargerTextTest, TheOptionsScreenSwitchesItAtOnceAndKeepsIt) {
   auto program = Start(false);
   program->screens->Show(shell::kOptionForm);
@@ -191,7 +214,8 @@ std::pair<std::vector<std::string>, int> DrawnLines(QLabel* label) {
 // pictures no taller than its letters.
 TEST_F(LargerTextTest, ALongHintIsShownWholeInTheBubbleWithItsPicturesLarge) {
   const std::string hint =
-      "ヒントだよ：🪐プラネタリウム（ぷらねたりうむ）、🤴プリンス（ぷりんす"
+      "ヒントだよ：🪐プラネタリウム（ぷらねたりうむ）、🤴プリンス（ぷりん"
+      "す"
       "）、"
       "🏯おしろのてんしゅかく（お城の天守閣）";
   for (const bool large : {false, true}) {
