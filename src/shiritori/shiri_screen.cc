@@ -422,12 +422,27 @@ void ShiriScreen::ShowCards(const std::vector<Card>& cards) {
     card->setToolTip(Q(c.word));
     card->show();
   }
-  fraCards->setVisible(!cards.empty());
-  if (cards.empty()) return;
-  cmdCard[0]->setFocus();
+  const bool shown = !cards.empty();
+  const bool changed = fraCards->isVisibleTo(this) != shown;
+  fraCards->setVisible(shown);
+  if (shown) cmdCard[0]->setFocus();
+  if (!changed || !isVisible()) return;
   // The cards make the window taller: drawn again to fit the smallest
-  // screen and kept on this one, so that its buttons stay in reach.
-  if (isVisible()) shell::RefitWindow(this);
+  // screen, growing downwards from where it stood, so that the talk and the
+  // boxes stay under the child's eyes, and moved up only as far as the
+  // screen's bottom needs.
+  const QPoint top_left = frameGeometry().topLeft();
+  shell::RefitWindow(this);
+  QRect frame = frameGeometry();
+  frame.moveTopLeft(top_left);
+  if (QScreen* on = screen()) {
+    const QRect room = on->availableGeometry();
+    if (frame.bottom() > room.bottom()) {
+      frame.moveBottom(room.bottom());
+    }
+    if (frame.top() < room.top()) frame.moveTop(room.top());
+  }
+  move(frame.topLeft());
 }
 
 }  // namespace wadorimina::shiritori
