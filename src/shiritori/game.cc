@@ -90,9 +90,26 @@ void ShiriGame::ShowTalk(std::string_view text, TalkKind kind) {
 }
 
 void ShiriGame::ShowTalkSaying(std::string_view text, TalkKind kind,
-                               std::string_view spoken, bool in_place_of_last) {
+                               std::string_view spoken) {
   // In kana the word takes one line, its reading: the writing goes beside it.
   if (settings_.KanaText && kind == TalkKind::kWord) return;
+  std::string line;
+  if (settings_.KanaText) {
+    // The game's own words in kana; the vocabulary's as they are stored.
+    line = kind == TalkKind::kText ? shell::KanaForm(text) : std::string(text);
+    if (kind == TalkKind::kReading && my_word_ != text) {
+      line += "（" + my_word_ + "）";
+    }
+  } else {
+    if (kind == TalkKind::kWord) line = "[言葉（漢字）] ";
+    if (kind == TalkKind::kReading) line = "[読み] ";
+    line += text;
+  }
+  WriteTalk(std::move(line), spoken, false);
+}
+
+void ShiriGame::WriteTalk(std::string line, std::string_view spoken,
+                          bool in_place_of_last) {
   hint_last_ = false;
   int row;
   if (in_place_of_last && talk_lines_ > 0) {
@@ -105,18 +122,6 @@ void ShiriGame::ShowTalkSaying(std::string_view text, TalkKind kind,
       for (int i = 0; i + 1 < kTalkRows; ++i) talk_[i] = talk_[i + 1];
       row = kTalkRows - 1;
     }
-  }
-  std::string line;
-  if (settings_.KanaText) {
-    // The game's own words in kana; the vocabulary's as they are stored.
-    line = kind == TalkKind::kText ? shell::KanaForm(text) : std::string(text);
-    if (kind == TalkKind::kReading && my_word_ != text) {
-      line += "（" + my_word_ + "）";
-    }
-  } else {
-    if (kind == TalkKind::kWord) line = "[言葉（漢字）] ";
-    if (kind == TalkKind::kReading) line = "[読み] ";
-    line += text;
   }
   talk_[row] = std::move(line);
   for (int i = 0; i < kTalkRows; ++i) view_.SetTalk(i, talk_[i]);
@@ -212,12 +217,16 @@ void ShiriGame::ShowHint() {
   // A hint asked again takes the last one's place, so that asking never
   // pushes the computer's word out of sight.
   const bool again = hint_last_;
+  auto own = [this](std::string_view text) {
+    return settings_.KanaText ? shell::KanaForm(text) : std::string(text);
+  };
   if (kids.empty()) {
-    ShowTalkSaying(kNoHint, TalkKind::kText, SpokenLine(kNoHint), again);
+    WriteTalk(own(kNoHint), SpokenLine(kNoHint), again);
     hint_last_ = true;
     return;
   }
-  std::string line(kHintOpening);
+  // The words as stored: only the game's own text takes its kana form.
+  std::string line = own(kHintOpening);
   std::string spoken = SpokenLine(kHintOpening);
   for (std::size_t i = 0; i < kids.size(); ++i) {
     const ReadWordResult hint = words.ReadWord(kids[i]);
@@ -226,11 +235,14 @@ void ShiriGame::ShowHint() {
       spoken += "、";
     }
     if (view_.DrawsPictures()) line += PictureOf(hint.reading, hint.word);
-    line += hint.word;
-    if (hint.word != hint.reading) line += "（" + hint.reading + "）";
+    // In kana, as the computer's own word: its reading, its writing beside.
+    const std::string& first = settings_.KanaText ? hint.reading : hint.word;
+    const std::string& beside = settings_.KanaText ? hint.word : hint.reading;
+    line += first;
+    if (beside != first) line += "（" + beside + "）";
     spoken += hint.reading;
   }
-  ShowTalkSaying(line, TalkKind::kText, spoken, again);
+  WriteTalk(std::move(line), spoken, again);
   hint_last_ = true;
 }
 

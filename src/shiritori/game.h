@@ -82,10 +82,9 @@ class ShiriGame {
   bool JudgeLimit();
   bool JudgeNoWord(const std::optional<Kid>& kid);
 
-  // ShowTalk that reads spoken aloud instead of the line itself; with
-  // in_place_of_last, the line replaces the newest one.
+  // ShowTalk that reads spoken aloud instead of the line itself.
   void ShowTalkSaying(std::string_view text, TalkKind kind,
-                      std::string_view spoken, bool in_place_of_last = false);
+                      std::string_view spoken);
   // "…の負け" for the side that lost.
   std::string LossEnding(Side side) const;
 
@@ -114,6 +113,10 @@ class ShiriGame {
   void ShowPictures();
   // The player's turn begins: the cards, when the child answers with them.
   void DealCards();
+  // Puts a line as it is shown into the talk area, the next one down or,
+  // with in_place_of_last, in place of the newest.
+  void WriteTalk(std::string line, std::string_view spoken,
+                 bool in_place_of_last);
 
   GameView& view_;
   std::function<store::Store&()> db_;

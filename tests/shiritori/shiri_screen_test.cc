@@ -192,6 +192,20 @@ TEST_F(ShiriScreenTest, HintRomajiAndTheVoice) {
   EXPECT_FALSE(hint->isEnabled());  // the game is over
 }
 
+TEST_F(ShiriScreenTest, InKanaAHintShowsEachWordAsTheComputersWordIs) {
+  app_.settings.KanaText = true;
+  app_.settings.Saki = true;
+  QTest::mouseClick(Cmd("cmdStart"), Qt::LeftButton);
+  // The word takes one line in kana: the hint comes right under it.
+  EXPECT_EQ(Talk()[1], "ねこ（猫）");
+  // 絵 is one of the game's own pieces in kana (え), but a word is shown as
+  // it is stored.
+  app_.db().PutWord("独楽絵", "こまえ", std::string("名詞"), std::nullopt, 3,
+                    3);
+  QTest::mouseClick(Cmd("cmdHint"), Qt::LeftButton);
+  EXPECT_EQ(Talk()[2], "ヒントだよ：こまえ（独楽絵）");
+}
+
 // The board's keys by what a screen reader calls them.
 QPushButton* BoardKey(QWidget* screen, const char* name) {
   for (auto* key : screen->findChildren<QPushButton*>()) {
