@@ -76,9 +76,9 @@ HaikuScreen::HaikuScreen(shell::AppContext& app)
     shell::SetInk(lblMyTalk[i], shell::kQuietInk);
     rows->addWidget(lblMyWord[i], i, 0);
     rows->addWidget(lblMyTalk[i], i, 1);
-    // The pictures of a segment's words, as tall as its line.
+    // The pictures of a segment's words, filling the height of its row.
     lblMyPicture[i] = shell::NewPictureLabel(sheet, Indexed("lblMyPicture", i),
-                                             metrics.height());
+                                             metrics.height() + 4);
     lblMyPicture[i]->setFixedSize(3 * (metrics.height() + 6),
                                   metrics.height() + 6);
     lblMyPicture[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
