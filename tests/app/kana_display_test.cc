@@ -290,5 +290,37 @@ TEST(KanaMessages, EveryComposedMessageReadsInPhrasesOfAFirstGradersScript) {
   }
 }
 
+// The file dialogs' titles are the program's own texts too.
+TEST_F(KanaDisplayTest, EveryFileDialogIsTitledInAFirstGradersScript) {
+  auto program = Start(true);
+  auto& services = program->services;
+  program->screens->Show(shell::kTorokuForm);
+  QWidget* toroku = program->screens->Find(shell::kTorokuForm);
+  for (const char* button : {"cmdSave", "cmdRead", "cmdAdd"}) {
+    testing::Click(toroku, button);
+  }
+  program->screens->Show(shell::kOptionForm);
+  testing::Click(program->screens->Find(shell::kOptionForm), "cmdSelect");
+  program->screens->Show(shell::kHaikuForm);
+  QWidget* haiku = program->screens->Find(shell::kHaikuForm);
+  testing::Click(haiku, "cmdStart");
+  testing::Click(haiku, "cmdCard");
+  std::vector<std::string> titles;
+  for (const auto* requests :
+       {&services.save_requests, &services.open_requests}) {
+    for (const shell::FileDialogRequest& request : *requests) {
+      titles.push_back(request.title);
+    }
+  }
+  EXPECT_EQ(titles.size(), 5u);
+  for (const std::string& title : titles) {
+    const std::string kana = shell::KanaForm(title);
+    EXPECT_EQ(testing::KanjiBeyondFirstGrade(kana), "")
+        << title << ": " << kana;
+    EXPECT_LE(reading::ToU32(LongestPhrase(kana)).size(), kLongestPhrase)
+        << title << ": " << kana;
+  }
+}
+
 }  // namespace
 }  // namespace wadorimina::app
