@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -55,6 +56,15 @@ void ConvertWidget(QWidget* w) {
   } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
     Convert(w, "placeholder", box->placeholderText(),
             [box](const QString& t) { box->setPlaceholderText(t); });
+  } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+    // A grid's rows are values; its column captions are the program's.
+    for (int c = 0; c < table->columnCount(); ++c) {
+      if (QTableWidgetItem* item = table->horizontalHeaderItem(c)) {
+        const QByteArray slot = "header" + QByteArray::number(c);
+        Convert(w, slot.constData(), item->text(),
+                [item](const QString& t) { item->setText(t); });
+      }
+    }
   }
   if (w->isWindow()) {
     Convert(w, "windowTitle", w->windowTitle(),

@@ -1,9 +1,10 @@
 // ひらがなで表示する: while on, every text the windows show (labels,
 // buttons, frame titles, window titles, tool tips, the names a screen reader
-// says, message boxes) is shown in its kana form (kana_texts.h), in this one
-// place, so that no screen converts its own. Texts set later are converted
-// as they are drawn or their window is shown; off, each comes back as it
-// was set. Text boxes, lists and grids show values, never converted.
+// says, message boxes, a grid's column captions) is shown in its kana form
+// (kana_texts.h), in this one place, so that no screen converts its own.
+// Texts set later are converted as they are drawn or their window is shown;
+// off, each comes back as it was set. Text boxes, lists and the rows of
+// grids show values, never converted.
 #pragma once
 
 class QWidget;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -70,6 +71,13 @@ std::map<std::string, std::string> ShownTexts(QWidget* window) {
     }
     if (auto* group = qobject_cast<QGroupBox*>(w))
       add(w, "title", group->title());
+    if (auto* table = qobject_cast<QTableWidget*>(w)) {
+      for (int c = 0; c < table->columnCount(); ++c) {
+        if (QTableWidgetItem* item = table->horizontalHeaderItem(c)) {
+          add(w, ("header" + std::to_string(c)).c_str(), item->text());
+        }
+      }
+    }
     add(w, "tip", w->toolTip());
     if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w)) {
       if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w)) {
