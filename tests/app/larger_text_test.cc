@@ -157,6 +157,23 @@ TEST_F(LargerTextTest, ThePictureCardsFitBesideTheBoardAtEitherSize) {
   }
 }
 
+// The help's lines for a child wrapped in the middle of a word.
+TEST_F(LargerTextTest, TheHelpsLinesForAChildFitWithoutWrapping) {
+  for (bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "normal");
+    auto program = Start(large);
+    QWidget* help = program->screens->Load(shell::kHelpForm);
+    for (const char* name : {"lblShiritori", "lblHaiku"}) {
+      auto* label = testing::Child<QLabel>(help, name);
+      for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line),
+                  label->contentsRect().width())
+            << shell::S(line);
+      }
+    }
+  }
+}
+
 TEST_F(LargerTextTest, TheOptionsScreenSwitchesItAtOnceAndKeepsIt) {
   auto program = Start(false);
   program->screens->Show(shell::kOptionForm);
@@ -214,7 +231,8 @@ std::pair<std::vector<std::string>, int> DrawnLines(QLabel* label) {
 // pictures no taller than its letters.
 TEST_F(LargerTextTest, ALongHintIsShownWholeInTheBubbleWithItsPicturesLarge) {
   const std::string hint =
-      "ヒントだよ：🪐プラネタリウム（ぷらねたりうむ）、🤴プリンス（ぷりん"
+      "ヒントだよ：🪐プラネタリウム（ぷらねたりうむ）、🤴プリンス（ぷり"
+      "ん"
       "す"
       "）、"
       "🏯おしろのてんしゅかく（お城の天守閣）";
