@@ -67,12 +67,18 @@ class QuietHaikuView : public haiku::HaikuView {
   void FocusStart() override {}
 };
 
-// Seconds of the computer's first reply to か in a fresh game on db.
-inline double FirstReply(store::Store& db) {
+// The rules of the benchmarks' games.
+inline store::Settings GameSettings() {
   store::Settings settings;
   settings.MyName = "ぽりん";
   settings.YourName = "ぱむ";
   settings.NounOnly = true;
+  return settings;
+}
+
+// Seconds of the computer's first reply to か in a fresh game on db.
+inline double FirstReply(store::Store& db) {
+  const store::Settings settings = GameSettings();
   shell::Random random(1);
   NullGameView view;
   shiritori::ShiriGame game(
@@ -80,6 +86,21 @@ inline double FirstReply(store::Store& db) {
   game.StartGame();
   const auto start = std::chrono::steady_clock::now();
   benchmark::DoNotOptimize(game.ComputerReply("か"));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// Seconds of はじめ with the computer going first: the history cleared,
+// its first word chosen and written down.
+inline double GameStart(store::Store& db) {
+  store::Settings settings = GameSettings();
+  settings.Saki = true;
+  shell::Random random(1);
+  NullGameView view;
+  shiritori::ShiriGame game(
+      view, [&]() -> store::Store& { return db; }, settings, random);
+  const auto start = std::chrono::steady_clock::now();
+  game.StartGame();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
       .count();
 }

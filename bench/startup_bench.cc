@@ -219,14 +219,21 @@ void BM_MenuPainted(benchmark::State& state) {
   }
 }
 
-// The first write (the history cleared, as はじめ does) and the first
-// settings load, right after opening and once the menu would be up.
+// The first write (the history cleared, as はじめ does), the whole はじめ
+// and the first settings load, right after opening and once the menu would
+// be up.
 void BM_FirstWrite(benchmark::State& state) {
   Files& f = TheFiles();
   const std::chrono::milliseconds menu_up(state.range(0));
   for (auto _ : state) {
     double write = 0;
+    double start_game = 0;
     double load = 0;
+    {
+      auto db = bench::OpenOrDie(f.big_file);
+      std::this_thread::sleep_for(menu_up);
+      start_game = bench::GameStart(*db);
+    }
     {
       auto db = bench::OpenOrDie(f.big_file);
       std::this_thread::sleep_for(menu_up);
@@ -248,6 +255,7 @@ void BM_FirstWrite(benchmark::State& state) {
     const std::string when =
         " " + std::to_string(menu_up.count()) + " ms after opening";
     Record(state, "first write" + when, write, "first reply" + when, reply);
+    figures["はじめ, the computer first" + when].push_back(start_game);
     figures["first settings load" + when].push_back(load);
   }
 }

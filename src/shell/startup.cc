@@ -216,6 +216,8 @@ void WatchDamageCheck(AppContext& app, QObject* owner) {
     if (db->TakeDamageFound()) {
       ReportStoreFailure(app, kDamageFound,
                          store::Failure{store::FailureKind::kDamaged, 0});
+    } else if (auto lost = db->TakeHeldWritesLost()) {
+      ReportStoreFailure(app, kHeldWritesLost, *lost);
     }
   });
   timer->start(200);

@@ -83,7 +83,8 @@ std::string ScreenFailedMessage(const QString& caption,
 bool FirstRunCheck(AppContext& app);
 
 // A large data file's damage check ends while the program is in use: what
-// it finds is told as soon as it ends, not at the first write. Looks a few
+// it finds is told as soon as it ends, not at the first write, and the
+// writes held until then are kept (or told lost). Looks a few
 // times a second until the check of the file open now has ended; owner
 // ends the watch early.
 void WatchDamageCheck(AppContext& app, QObject* owner);
@@ -91,5 +92,8 @@ void WatchDamageCheck(AppContext& app, QObject* owner);
 inline constexpr std::string_view kDamageFound =
     "データファイルを調べたら、こわれているところが見つかりました。\r"
     "これからは何も書き込みません。";
+// Writes made while the check ran, which the file could not take after it.
+inline constexpr std::string_view kHeldWritesLost =
+    "データファイルを調べているあいだに書いたことを、残せませんでした。";
 
 }  // namespace wadorimina::shell

@@ -3,6 +3,9 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "store/store_internal.h"
 
 namespace wadorimina::store {
@@ -14,13 +17,45 @@ bool TooBroken(int code) {
   return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable moved;
+  bool closed = false;
+};
+
+Gate& TheGate() {
+  static Gate gate;
+  return gate;
+}
+
+void PassGate(const std::atomic<bool>& stop) {
+  Gate& gate = TheGate();
+  std::unique_lock lock(gate.mutex);
+  gate.moved.wait(lock, [&] { return !gate.closed || stop.load(); });
+}
+
 }  // namespace
+
+void CloseDamageCheckGate() {
+  std::lock_guard lock(TheGate().mutex);
+  TheGate().closed = true;
+}
+
+void OpenDamageCheckGate() {
+  {
+    std::lock_guard lock(TheGate().mutex);
+    TheGate().closed = false;
+  }
+  TheGate().moved.notify_all();
+}
 
 DamageCheck::DamageCheck(const std::string& path)
     : reader_(std::make_unique<SQLite::Database>(
           path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, kBusyTimeoutMs)) {
   work_ = Background(
       [this] {
+        PassGate(stop_);
+        if (stop_) return;
         try {
           SQLite::Statement q(*reader_, "PRAGMA quick_check(1)");
           const int step = q.tryExecuteStep();
@@ -38,6 +73,11 @@ DamageCheck::DamageCheck(const std::string& path)
 }
 
 DamageCheck::~DamageCheck() {
+  {
+    std::lock_guard lock(TheGate().mutex);
+    stop_ = true;
+  }
+  TheGate().moved.notify_all();
   sqlite3_interrupt(reader_->getHandle());
   work_.Wait();
 }

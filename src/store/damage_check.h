@@ -3,6 +3,7 @@
 // writes wait for it instead.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,14 @@ class DamageCheck {
  private:
   std::unique_ptr<SQLite::Database> reader_;
   bool damaged_ = false;  // written by the check before it ends
+  std::atomic<bool> stop_{false};
   Background work_;
 };
+
+// Tests hold every check back before it reads a page while a gate is
+// closed (StoreTestAccess::DamageCheckGate); a check that is stopped goes
+// through.
+void CloseDamageCheckGate();
+void OpenDamageCheckGate();
 
 }  // namespace wadorimina::store

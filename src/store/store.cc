@@ -265,6 +265,11 @@ Store::Store(std::string path, std::unique_ptr<SQLite::Database> db)
     : path_(path), shared_(std::make_unique<Shared>(path, std::move(db))) {}
 
 Store::~Store() {
+  // Held writes were accepted: they wait for the check's word rather than
+  // go with the program.
+  transact_depth_ = 0;
+  if (held_ && !damaged_) Settle(true);
+  if (held_) EndHeld(false);
   // The check first: it may be reading what the rest is made of.
   check_.reset();
 }
@@ -377,19 +382,64 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Create(
   }
 }
 
+namespace {
+
+// Transact's nesting, undone on every way out of the body.
+class Nested {
+ public:
+  explicit Nested(int& depth) : depth_(depth) { ++depth_; }
+  ~Nested() { --depth_; }
+  Nested(const Nested&) = delete;
+  Nested& operator=(const Nested&) = delete;
+
+ private:
+  int& depth_;
+};
+
+void Quietly(sqlite3* handle, const char* sql) {
+  sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
 bool Store::Transact(const std::function<void()>& body) {
+  sqlite3* handle = db().getHandle();
+  NoteHeldGone();
+  // A body inside another transaction (the held one, or an outer body)
+  // becomes a savepoint of it; the outermost begins, and commits unless its
+  // writes are held.
+  const bool begins = sqlite3_get_autocommit(handle) != 0;
+  bool in_savepoint = false;
   try {
-    // Not the check's wait: a body that only reads need not wait, and the
-    // writes in it wait each.
-    SQLite::Transaction transaction(db());
-    body();
-    transaction.commit();
+    if (begins) {
+      db().exec("BEGIN");
+      transact_began_ = true;
+    }
+    db().exec("SAVEPOINT transact");
+    in_savepoint = true;
+    {
+      Nested nested(transact_depth_);
+      body();
+    }
+    in_savepoint = false;
+    db().exec("RELEASE transact");
+    if (begins && !held_) db().exec("COMMIT");
+    if (begins) transact_began_ = false;
     return true;
   } catch (const std::exception& e) {
     Classify(e);
   } catch (...) {
     // A body may throw its own kind to leave early.
     last_failure_ = Failure{};
+  }
+  if (begins) {
+    // Whatever it held began with it.
+    Quietly(handle, "ROLLBACK");
+    if (held_) EndHeld(false);
+    transact_began_ = false;
+  } else if (in_savepoint) {
+    Quietly(handle, "ROLLBACK TO transact");
+    Quietly(handle, "RELEASE transact");
   }
   // The index may hold rows that the rollback took away.
   ForgetIndex();
@@ -399,6 +449,8 @@ bool Store::Transact(const std::function<void()>& body) {
 void Store::MarkDamaged() {
   if (damaged_) return;
   damaged_ = true;
+  // Nothing held reaches a damaged file.
+  if (held_ && transact_depth_ == 0) EndHeld(false);
   // Writing into broken pages would spread the damage.
   sqlite3_exec(db().getHandle(), "PRAGMA query_only = 1", nullptr, nullptr,
                nullptr);
@@ -420,43 +472,112 @@ void Store::StartDamageCheck() {
   }
 }
 
-void Store::AwaitCheck() {
-  if (check_) {
-    const bool damaged = check_->Damaged();
-    check_.reset();
-    if (damaged) MarkDamaged();
+void Store::AwaitCheck(Hold hold) {
+  sqlite3* handle = db().getHandle();
+  NoteHeldGone();
+  if (check_ && !damaged_) {
+    const bool in_transaction = sqlite3_get_autocommit(handle) == 0;
+    if (hold == Hold::kMay && !check_->done()) {
+      // Only the cache holds the writes: spilling would write pages of a
+      // file not yet known sound.
+      if (held_) return;
+      if (!in_transaction) db().exec("BEGIN");
+      if (!in_transaction || (transact_depth_ > 0 && transact_began_)) {
+        held_ = true;
+        held_from_changes_ = sqlite3_total_changes64(handle);
+        Quietly(handle, "PRAGMA cache_spill = OFF");
+        return;
+      }
+    }
+    if (transact_depth_ == 0 && (held_ || !in_transaction)) {
+      Settle(true);
+    } else if (check_->Damaged()) {
+      // Inside a body: its transaction drops what it holds as it ends.
+      MarkDamaged();
+    }
   }
   if (damaged_) {
     throw SQLite::Exception("the data file is damaged", SQLITE_CORRUPT);
   }
   if (wal_after_check_) {
-    // Known sound now. A write inside a transaction goes in the file's own
-    // journal mode, and the switch waits for one outside.
+    // Known sound now. A commit in the file's own journal waits for the
+    // build's readers; so does the switch, which waits for a write outside
+    // a transaction.
     shared_->index.FinishBuild();
-    if (sqlite3_get_autocommit(db().getHandle())) {
+    if (!check_ && sqlite3_get_autocommit(handle)) {
       UseWal();
       wal_after_check_ = false;
     }
   }
 }
 
+bool Store::Settle(bool wait) {
+  if (!check_ || transact_depth_ > 0) return false;
+  if (!wait && !check_->done()) return false;
+  const bool found = check_->Damaged() && !damaged_;
+  check_.reset();
+  if (held_) EndHeld(!found && !damaged_);
+  if (found) MarkDamaged();
+  return found;
+}
+
+void Store::EndHeld(bool commit) {
+  sqlite3* handle = db().getHandle();
+  held_ = false;
+  Quietly(handle, "PRAGMA cache_spill = ON");
+  if (sqlite3_get_autocommit(handle)) return;
+  if (commit) {
+    try {
+      if (wal_after_check_) shared_->index.FinishBuild();
+    } catch (const std::exception&) {
+      // An index short of memory is built afresh by the next draw.
+      ForgetIndex();
+    }
+    const int code = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return;
+    held_lost_ = FailureOf(SQLite::Exception(handle, code));
+  }
+  Quietly(handle, "ROLLBACK");
+  ForgetIndex();
+  picture_table_ = false;
+}
+
+void Store::NoteHeldGone() {
+  sqlite3* handle = db().getHandle();
+  if (!held_ || !sqlite3_get_autocommit(handle)) return;
+  held_ = false;
+  // A lock that the first write could not take undid nothing.
+  if (sqlite3_total_changes64(handle) > held_from_changes_) {
+    held_lost_ = last_failure_;
+  }
+  Quietly(handle, "PRAGMA cache_spill = ON");
+  ForgetIndex();
+  picture_table_ = false;
+}
+
+std::optional<Failure> Store::TakeHeldWritesLost() {
+  NoteHeldGone();
+  return std::exchange(held_lost_, std::nullopt);
+}
+
 bool Store::DamageCheckUnderWay() const { return check_ && !check_->done(); }
 
 bool Store::TakeDamageFound() {
+  if (transact_depth_ > 0) return false;
+  if (held_ && damaged_) EndHeld(false);
   // A writer that met the check first took it, and said so itself.
   if (!check_ || !check_->done()) return false;
-  const bool damaged = check_->Damaged() && !damaged_;
-  check_.reset();
-  if (damaged) MarkDamaged();
-  return damaged;
+  return Settle(false);
 }
 
 bool Store::Checked() {
   try {
-    AwaitCheck();
+    AwaitCheck(Hold::kNot);
     return true;
-  } catch (const SQLite::Exception&) {
-    return false;
+  } catch (const SQLite::Exception& e) {
+    // The switch to WAL may find the file busy; that is no damage.
+    if (!damaged_) Classify(e);
+    return !damaged_;
   }
 }
 
@@ -466,6 +587,7 @@ Failure Store::Classify(const std::exception& error) {
   // Once damaged, a refused write is still for the damage.
   if (damaged_) failure.kind = FailureKind::kDamaged;
   last_failure_ = failure;
+  NoteHeldGone();
   return failure;
 }
 

@@ -196,14 +196,24 @@ class Store {
   // reports by its result.
   const Failure& last_failure() const { return last_failure_; }
   bool damaged() const { return damaged_; }
-  // Waits for a damage check still under way; true when the file passed it
-  // (or was checked at opening), false when it is damaged.
+  // Writes made while a large file's damage check runs do not wait for it:
+  // they are held in one open transaction, which the same connection reads
+  // through, and reach the file only once the check has found it sound; a
+  // file found damaged drops them and keeps every byte.
+  //
+  // Waits for a damage check still under way, then commits the held
+  // writes; true when the file passed it (or was checked at opening),
+  // false when it is damaged.
   bool Checked();
   // Without waiting: true once, when the damage check has ended and found
-  // damage that no write has met yet, so that it can be told before
-  // anything writes.
+  // damage that no write has met yet, so that it can be told. A check that
+  // has ended settles the held writes here too.
   bool TakeDamageFound();
   bool DamageCheckUnderWay() const;
+  bool HoldsWrites() const { return held_; }
+  // Once: why held writes that were accepted could not be kept (the commit
+  // failed, or SQLite undid them with a failed write).
+  std::optional<Failure> TakeHeldWritesLost();
 
   // --- Ｔ言葉 ---
   std::optional<WordRow> FindWord(std::string_view reading,
@@ -332,9 +342,19 @@ class Store {
   // Adds Ｔ絵 to a file made before it, as the schema writes it; false when
   // the file cannot take it now (it then works without pictures).
   bool AddPictureTable();
-  // Every write begins here: it waits for the damage check, and throws
-  // (SQLITE_CORRUPT) once the file is known to be damaged.
-  void AwaitCheck();
+  // Every write begins here: while the damage check runs it joins the held
+  // transaction (or, when it may not be held, waits for the check); it
+  // throws (SQLITE_CORRUPT) once the file is known to be damaged.
+  enum class Hold { kMay, kNot };
+  void AwaitCheck(Hold hold = Hold::kMay);
+  // Takes the ended check's word (waiting for it with wait) and commits or
+  // drops the held writes; true when it found damage not known before.
+  // Never inside a transaction's body.
+  bool Settle(bool wait);
+  void EndHeld(bool commit);
+  // A failed statement may have made SQLite undo the held transaction: the
+  // writes it held are lost, for the reason last_failure_ gives.
+  void NoteHeldGone();
   void MarkDamaged();
   void StartDamageCheck();
   // The index may hold rows that a failed write took away.
@@ -349,6 +369,13 @@ class Store {
   // A large file that another tool left without WAL is switched only once
   // its check has found it sound.
   bool wal_after_check_ = false;
+  // The open transaction holds writes until the check ends.
+  bool held_ = false;
+  std::int64_t held_from_changes_ = 0;  // the connection's count at its start
+  std::optional<Failure> held_lost_;
+  // Transact's nesting, and whether its outermost began the transaction.
+  int transact_depth_ = 0;
+  bool transact_began_ = false;
 };
 
 // The one open data file of the run.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "store/damage_check.h"
 #include "store/store_internal.h"
 #include "store/word_index.h"
 
@@ -57,5 +58,9 @@ void StoreTestAccess::ForgetIndex(Store& store) {
 bool StoreTestAccess::HasDrawIndex(Store& store) {
   return store.shared().index.following();
 }
+
+StoreTestAccess::DamageCheckGate::DamageCheckGate() { CloseDamageCheckGate(); }
+
+void StoreTestAccess::DamageCheckGate::Open() { OpenDamageCheckGate(); }
 
 }  // namespace wadorimina::store

@@ -35,6 +35,18 @@ struct StoreTestAccess {
   static void ForgetIndex(Store& store);
   // Whether the draw index is there or being built.
   static bool HasDrawIndex(Store& store);
+
+  // While one lives, every damage check (those started before it too) waits
+  // before it reads a page: the writes of a large file then meet a check
+  // under way. Opened early by Open(), or as it goes.
+  class DamageCheckGate {
+   public:
+    DamageCheckGate();
+    ~DamageCheckGate() { Open(); }
+    DamageCheckGate(const DamageCheckGate&) = delete;
+    DamageCheckGate& operator=(const DamageCheckGate&) = delete;
+    void Open();
+  };
 };
 
 }  // namespace wadorimina::store

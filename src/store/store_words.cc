@@ -151,7 +151,8 @@ bool Store::DeleteWord(std::string_view reading, std::string_view word) {
 bool Store::DeleteAllWords() {
   ForgetIndex();
   try {
-    AwaitCheck();
+    // A whole table is too much to hold in memory.
+    AwaitCheck(Hold::kNot);
     db().exec("DELETE FROM Ｔ言葉");
     // An empty table has an empty index; a rollback forgets it again.
     shared_->index.StartEmpty();

@@ -7,10 +7,12 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "store/settings.h"
 #include "store/store.h"
@@ -140,8 +142,16 @@ TEST(StoreDamage, AFileFoundDamagedWhileOpenIsNeverWrittenAgain) {
   EXPECT_TRUE(f.store().History().empty());
 }
 
-// A large file opens before its check ends; its writes wait for the check,
-// and a damaged one is never written.
+// Until a large file's check has ended, without waiting for it.
+void AwaitCheckEnd(Store& s) {
+  while (s.DamageCheckUnderWay()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// A large file opens before its check ends; a write after the check has
+// found it damaged fails, and the file is never written. (Writes that meet
+// the check under way: held_writes_test.cc.)
 TEST(StoreDamage, ALargeFileIsCheckedWhileItIsUsed) {
   for (const bool damaged : {false, true}) {
     SCOPED_TRACE(damaged ? "damaged" : "sound");
@@ -151,7 +161,9 @@ TEST(StoreDamage, ALargeFileIsCheckedWhileItIsUsed) {
     const std::string before = testing::FileBytes(path);
     auto opened = Store::Open(path, OpenOptions{.background_check_pages = 0});
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Store>>(opened));
-    std::unique_ptr<Store> s = std::move(std::get<std::unique_ptr<Store>>(opened));
+    std::unique_ptr<Store> s =
+        std::move(std::get<std::unique_ptr<Store>>(opened));
+    AwaitCheckEnd(*s);
     EXPECT_EQ(s->PutWord("稲", "いね", std::string("名詞"), std::nullopt, 2, 2),
               damaged ? WriteResult::kFailed : WriteResult::kAdded);
     EXPECT_EQ(s->Checked(), !damaged);
@@ -181,7 +193,9 @@ TEST(StoreDamage, ALargeFileWithoutWalIsSwitchedOnlyOnceFoundSound) {
     const std::string before = testing::FileBytes(path);
     auto opened = Store::Open(path, OpenOptions{.background_check_pages = 0});
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Store>>(opened));
-    std::unique_ptr<Store> s = std::move(std::get<std::unique_ptr<Store>>(opened));
+    std::unique_ptr<Store> s =
+        std::move(std::get<std::unique_ptr<Store>>(opened));
+    AwaitCheckEnd(*s);
     EXPECT_EQ(testing::FileBytes(path), before);
     EXPECT_EQ(s->PutWord("稲", "いね", std::string("名詞"), std::nullopt, 2, 2),
               damaged ? WriteResult::kFailed : WriteResult::kAdded);

@@ -395,11 +395,19 @@ int RunOnData(Call call, const Environment& environment, Terminal& terminal) {
     if (!OpenData(app, call, environment, terminal)) return kExitFailed;
     int status = RunCommand(call, app, terminal);
     // A large file's damage check may end while the work goes on; what it
-    // found is told before palo ends, as the program tells it.
-    if (status == kExitOk && app.db().TakeDamageFound()) {
+    // found is told before palo ends, as the program tells it. Writes held
+    // until it ends are kept first.
+    store::Store& db = app.db();
+    const bool found = db.HoldsWrites() ? !db.Checked() : db.TakeDamageFound();
+    if (status == kExitOk && found) {
       terminal.err << AsLines(store::FailureMessage(
           shell::kDamageFound, call.data,
           store::Failure{store::FailureKind::kDamaged, 0}));
+      status = kExitFailed;
+    }
+    if (auto lost = db.TakeHeldWritesLost()) {
+      terminal.err << AsLines(
+          store::FailureMessage(shell::kHeldWritesLost, call.data, *lost));
       status = kExitFailed;
     }
     return status;
