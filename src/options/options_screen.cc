@@ -370,6 +370,11 @@ void OptionScreen::cmdSelect_Click() {
   }
   app_.services->SetBusy(false);
   screens.Unload(kStartForm);
+  // A large file's check runs on: what it finds, and the writes it held,
+  // are told as at start-up.
+  if (shell::Screen* menu = screens.Find(shell::kMenuForm)) {
+    shell::WatchDamageCheck(app_, menu);
+  }
   ApplyTextSize();  // the new file may want another size and script
   shell::SetKanaDisplay(app_.settings.KanaText);
   app_.services->MsgBox("データファイルを変更しました\r" + *chosen,

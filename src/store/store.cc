@@ -338,7 +338,9 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
     if (check_now) {
       store->UseWal();
     } else {
-      store->wal_after_check_ = true;
+      // Only a file without WAL waits for the build's readers to commit.
+      store->wal_after_check_ =
+          store->db().execAndGet("PRAGMA journal_mode").getString() != "wal";
     }
     // A large file gets the record at its first game instead: the write
     // would wait for its damage check. The same for the pictures' table,

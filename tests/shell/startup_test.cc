@@ -729,20 +729,51 @@ TEST_F(StartupTest, EveryScreenThatSavesSettingsSaysWhenItCannot) {
   }
 }
 
-// A large file opens before its damage check ends: damage the check finds
-// is told once, as soon as it ends, without waiting for a write.
-TEST(DamageWatch, DamageFoundAfterOpeningIsToldOnce) {
-  for (const bool damaged : {false, true}) {
-    SCOPED_TRACE(damaged ? "damaged" : "sound");
+// A large file opens before its damage check ends, and a game's first
+// write is held meanwhile. The watch tells damage the check finds once, as
+// soon as it ends, without waiting for a write; on a sound file it keeps
+// the held write, or tells that the file would not take it.
+TEST(DamageWatch, WhatTheCheckFindsIsToldOnceAndHeldWritesKept) {
+  enum class Outcome { kSound, kDamaged, kKeptFromTheFile };
+  const struct {
+    const char* name;
+    Outcome outcome;
+    std::string_view what;
+    const char* reason;
+  } kCases[] = {
+      {"sound", Outcome::kSound, "", ""},
+      {"damaged", Outcome::kDamaged, kDamageFound, "こわれています"},
+      {"another program's reader keeps the file", Outcome::kKeptFromTheFile,
+       kHeldWritesLost, "ほかのプログラムが使っています"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
     TempDataFile file;
     file.Close();
     testing::AddManyWords(file.path(), 3000);
-    if (damaged) testing::OverwriteMiddlePage(file.path());
+    std::unique_ptr<SQLite::Database> reader;
+    if (c.outcome == Outcome::kKeptFromTheFile) {
+      // Without WAL, a reader stops the commit.
+      SQLite::Database(file.path(), SQLite::OPEN_READWRITE)
+          .exec("PRAGMA journal_mode = DELETE");
+      reader = std::make_unique<SQLite::Database>(file.path());
+      reader->exec("BEGIN");
+      reader->execAndGet("SELECT count(*) FROM Ｔ言葉");
+    }
+    if (c.outcome == Outcome::kDamaged) {
+      testing::OverwriteMiddlePage(file.path());
+    }
+    const std::string bytes = testing::FileBytes(file.path());
     ScriptedServices services;
     AppContext app;
     app.services = &services;
     app.data.DataFilePath = file.path();
-    app.data.DataFile = file.Reopen({.background_check_pages = 0});
+    {
+      store::StoreTestAccess::DamageCheckGate gate;
+      app.data.DataFile = file.Reopen({.background_check_pages = 0});
+      EXPECT_TRUE(app.db().AddHistory("橋", "はし", 1, "ぱむ"));
+      EXPECT_TRUE(app.db().HoldsWrites());
+    }
     QObject owner;
     WatchDamageCheck(app, &owner);
     // Until the check has ended and the watch has looked once more.
@@ -755,14 +786,24 @@ TEST(DamageWatch, DamageFoundAfterOpeningIsToldOnce) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(owner.findChild<QTimer*>()) << "the watch ends";
-    ASSERT_EQ(services.messages.size(), damaged ? 1u : 0u);
-    if (damaged) {
+    EXPECT_FALSE(app.db().HoldsWrites());
+    reader.reset();
+    ASSERT_EQ(services.messages.size(), c.outcome == Outcome::kSound ? 0u : 1u);
+    if (c.outcome != Outcome::kSound) {
       const std::string& text = services.messages[0].text;
-      EXPECT_EQ(text.rfind(std::string(kDamageFound) + "\r", 0), 0u) << text;
+      EXPECT_EQ(text.rfind(std::string(c.what) + "\r", 0), 0u) << text;
       EXPECT_NE(text.find(file.path()), std::string::npos) << text;
-      EXPECT_NE(text.find("こわれています"), std::string::npos) << text;
-      EXPECT_TRUE(app.db().damaged());
+      EXPECT_NE(text.find(c.reason), std::string::npos) << text;
     }
+    if (c.outcome == Outcome::kDamaged) {
+      EXPECT_TRUE(app.db().damaged());
+      app.data.DataFile.reset();
+      EXPECT_EQ(testing::FileBytes(file.path()), bytes);
+      continue;
+    }
+    SQLite::Database other(file.path());
+    EXPECT_EQ(other.execAndGet("SELECT count(*) FROM Ｔしりとり今回").getInt(),
+              c.outcome == Outcome::kSound ? 1 : 0);
   }
 }
 

@@ -86,6 +86,8 @@ TEST(StorePictures, ALargeOldFileGetsTheTableAfterItsDamageCheck) {
   EXPECT_EQ(s->CountWordsWithPictures(), 0);
   EXPECT_TRUE(s->PutPicture("犬", "いぬ", "🐕"));
   EXPECT_EQ(s->FindPicture("いぬ", "犬"), "🐕");
+  // Held until the check has passed, if it is still under way.
+  EXPECT_TRUE(s->Checked());
   EXPECT_TRUE(HasPictureTable(f.path()));
 }
 
