@@ -72,6 +72,28 @@ const std::vector<KanaTextRow>& KanaTextRows() {
   return kRows;
 }
 
+namespace {
+
+// A path begins with a slash at the start of a line or after a blank, a
+// colon or a bracket: what is written there is the user's, not the table's.
+bool StartsPath(std::string_view text, std::size_t i) {
+  if (text[i] != '/') return false;
+  if (i == 0) return true;
+  const std::string_view before = text.substr(0, i);
+  for (std::string_view mark : {"\r", "\n", " ", "　", "：", "「"}) {
+    if (before.ends_with(mark)) return true;
+  }
+  return false;
+}
+
+// The piece that follows a value in the messages ends a path before its
+// line does (" はファイルではなく…", "（書き込みが…）").
+bool EndsPath(const KanaTextRow& row) {
+  return row.text.starts_with(' ') || row.text.starts_with("（");
+}
+
+}  // namespace
+
 std::string KanaForm(std::string_view text) {
   const Table& table = TheTable();
   if (auto it = table.whole.find(text); it != table.whole.end()) {
@@ -79,21 +101,25 @@ std::string KanaForm(std::string_view text) {
   }
   std::string out;
   std::size_t i = 0;
+  bool in_path = false;
   while (i < text.size()) {
     const std::string_view rest = text.substr(i);
     std::string first = reading::FirstChar(rest);
     // A byte that is no character is kept as it is.
     if (first.empty() || !rest.starts_with(first)) first = rest.substr(0, 1);
+    if (first == "\r" || first == "\n") in_path = false;
+    if (!in_path && StartsPath(text, i)) in_path = true;
     const KanaTextRow* found = nullptr;
     if (auto it = table.pieces.find(first); it != table.pieces.end()) {
       for (const KanaTextRow* row : it->second) {
-        if (rest.starts_with(row->text)) {
+        if (rest.starts_with(row->text) && (!in_path || EndsPath(*row))) {
           found = row;
           break;
         }
       }
     }
     if (found) {
+      in_path = false;
       out += found->kana;
       i += found->text.size();
     } else {

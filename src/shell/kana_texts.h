@@ -23,7 +23,9 @@ const std::vector<KanaTextRow>& KanaTextRows();
 
 // text in kana: its whole form when the table has it, else each piece the
 // table knows replaced by its form, the longest first. What the table does
-// not know stays as it is: a player's name, a word of the vocabulary.
+// not know stays as it is: a player's name, a word of the vocabulary; and a
+// path (from a slash at a line's start or after a blank, "：" or "「", to
+// its line's end or a piece such as " はファイルではなく…") is never touched.
 std::string KanaForm(std::string_view text);
 
 }  // namespace wadorimina::shell

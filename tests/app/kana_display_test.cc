@@ -119,10 +119,16 @@ TEST_F(KanaDisplayTest, OnEveryScreenShowsOnlyWhatAFirstGraderReads) {
               shell::kSmallestScreenWidth);
     EXPECT_LE(screen->height() + shell::kWindowFrameHeight,
               shell::kSmallestScreenHeight);
-    for (const auto& [what, text] : ShownTexts(screen)) {
+    for (auto [what, text] : ShownTexts(screen)) {
       // A poem is the vocabulary's words, shown as they are stored.
       if (what.starts_with("lblMyWord(") || what.starts_with("lblMyPicture(")) {
         continue;
+      }
+      // The files' paths are shown as they are on the disk (俳句ノート.txt).
+      const std::string folder = dir_.path().string();
+      if (const std::size_t at = text.find(folder); at != std::string::npos) {
+        const std::size_t end = text.find_first_of("\r\n", at);
+        text.replace(at, end == std::string::npos ? end : end - at, "/path");
       }
       EXPECT_EQ(testing::KanjiBeyondFirstGrade(text), "")
           << what << ": " << text;
@@ -204,8 +210,12 @@ std::string LongestPhrase(const std::string& text) {
 // kind once: the data file's, the word lists', the registration's and the
 // grown-up's. The values are kana or ASCII, so that what is left in kanji
 // is the program's own.
+// A folder with the table's own pieces in its name: a path is shown as it
+// is, or the user looks for a file that is not there.
+const std::string kPath = "/home/pam/言葉の 設定/PALOWORD.TXT";
+
 std::vector<std::string> ComposedMessages() {
-  const std::string path = "/home/pam/PALOWORD.TXT";
+  const std::string& path = kPath;
   std::vector<std::string> out;
   using store::FailureKind;
   for (std::string_view what :
@@ -291,7 +301,12 @@ std::vector<std::string> ComposedMessages() {
 TEST(KanaMessages, EveryComposedMessageReadsInPhrasesOfAFirstGradersScript) {
   for (const std::string& message : ComposedMessages()) {
     SCOPED_TRACE(message);
-    const std::string kana = shell::KanaForm(message);
+    std::string kana = shell::KanaForm(message);
+    if (message.find(kPath) != std::string::npos) {
+      const std::size_t at = kana.find(kPath);
+      ASSERT_NE(at, std::string::npos) << kana;
+      kana.replace(at, kPath.size(), "/path");
+    }
     EXPECT_EQ(testing::KanjiBeyondFirstGrade(kana), "") << kana;
     EXPECT_LE(reading::ToU32(LongestPhrase(kana)).size(), kLongestPhrase)
         << LongestPhrase(kana) << " in " << kana;

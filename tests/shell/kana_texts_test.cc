@@ -60,6 +60,20 @@ TEST(KanaTexts, WholeTextsFirstThenPiecesAndWhatIsUnknownStays) {
       {"", ""},
       // Bytes that are no characters are kept, not lost.
       {"\xFF言葉", "\xFFことば"},
+      // A path names a real file: the note's file was shown as
+      // はいく ノート.txt, a file that is not there.
+      {"ノートのファイル：/home/pam/俳句ノート.txt",
+       "ノートのファイル：/home/pam/俳句ノート.txt"},
+      {"データファイルを変更しました\r/home/言葉/PALODT.MDB",
+       "データファイルを かえました\r/home/言葉/PALODT.MDB"},
+      {"  /home/言葉 の 設定/PALODT.MDB", "  /home/言葉 の 設定/PALODT.MDB"},
+      {"ファイルを作れません：/data/言葉.TXT（書き込みが許されていません）",
+       "ファイルを つくれません：/data/言葉.TXT（かきこみが "
+       "ゆるされていません）"},
+      {"/data/言葉 はファイルではなく、フォルダーです\r言葉",
+       "/data/言葉 は ファイルでは なく、フォルダーです\rことば"},
+      // A slash inside a text begins no path.
+      {"(^_^)/言葉", "(^_^)/ことば"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(KanaForm(c.text), c.kana) << c.text;
