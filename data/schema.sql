@@ -14,8 +14,13 @@ CREATE TABLE "Ｔ言葉" (
 -- PrimaryKey: a word is the pair (reading, writing); rows read through it
 -- come in reading order, then writing order.
 CREATE UNIQUE INDEX "PrimaryKey" ON "Ｔ言葉" ("読み", "言葉");
--- No index for the draws: the store answers them from memory, and every
--- further index would slow down reading a word list.
+-- The draws are answered from memory, and an index of every row would slow
+-- down reading a word list. Until that memory is built after opening a
+-- large file, a haiku's draw of a named season word, too rare to find by
+-- trying random rows, counts and takes its row here; only the few words
+-- that carry a season word are in it.
+CREATE INDEX IF NOT EXISTS "SeasonWord" ON "Ｔ言葉" ("季語", "発音数", "品詞")
+  WHERE "季語" IS NOT NULL;
 
 CREATE TABLE "Ｔしりとり今回" (
   "言葉" TEXT NOT NULL,

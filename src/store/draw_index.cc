@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/background.h"
+#include "store/schema.h"
 #include "store/store_internal.h"
 
 namespace wadorimina::store {
@@ -339,6 +340,57 @@ std::optional<Kid> DrawIndex::DrawByKid(
     q->reset();
   }
   return std::nullopt;
+}
+
+bool DrawIndex::NamesSeasonWord(const HaikuFilter& filter) {
+  return filter.season_choice != kNoSeason &&
+         filter.season_choice != kIgnoreSeason;
+}
+
+bool DrawIndex::HasSeasonIndex() {
+  CachedStatement q(statements_,
+                    "SELECT 1 FROM sqlite_master "
+                    "WHERE type = 'index' AND name = 'SeasonWord'");
+  return q->executeStep();
+}
+
+bool DrawIndex::AddSeasonIndex() {
+  bool added = false;
+  try {
+    if (HasSeasonIndex()) return true;
+    // Not worth a wait for another program: the next opening tries again.
+    db_.setBusyTimeout(0);
+    db_.exec(SchemaStatement("CREATE INDEX IF NOT EXISTS \"SeasonWord\""));
+    added = true;
+  } catch (const SQLite::Exception&) {
+    // Busy, full or out of memory for now: the draws go as before.
+  }
+  db_.setBusyTimeout(kBusyTimeoutMs);
+  return added;
+}
+
+std::optional<Kid> DrawIndex::DrawSeasonWord(
+    const HaikuFilter& filter,
+    const std::function<std::int64_t(std::int64_t)>& pick) {
+  // ?1 the season word, ?2 the sounds. Both statements walk the same index
+  // entries in the same order, so the k-th is the one counted k-th.
+  std::string where = " FROM Ｔ言葉 WHERE 季語 = ?1 AND 発音数 = ?2";
+  if (filter.after_particle) where += " AND (品詞 <> '独立語' OR 品詞 IS NULL)";
+  std::int64_t n = 0;
+  {
+    CachedStatement count(statements_, "SELECT count(*)" + where);
+    count->bind(1, filter.season_choice);
+    count->bind(2, filter.sounds);
+    count->executeStep();
+    n = count->getColumn(0).getInt64();
+  }
+  if (n == 0) return std::nullopt;
+  CachedStatement at(statements_, "SELECT kid" + where + " LIMIT 1 OFFSET ?3");
+  at->bind(1, filter.season_choice);
+  at->bind(2, filter.sounds);
+  at->bind(3, pick(n));
+  if (!at->executeStep()) return std::nullopt;
+  return at->getColumn(0).getInt64();
 }
 
 }  // namespace wadorimina::store

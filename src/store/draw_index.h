@@ -2,7 +2,8 @@
 // from a snapshot by threads of its own while the file opens, the
 // connection's writes queued during the build and replayed after it, the
 // draw by kids while the build runs, and a fresh build when another program
-// changed the file. Only the store's thread calls it (DESIGN.md).
+// changed the file; and the SQLite index of the season words that serves
+// rare draws meanwhile. Only the store's thread calls it (DESIGN.md).
 #pragma once
 
 #include <cstdint>
@@ -77,6 +78,22 @@ class DrawIndex {
   std::optional<Kid> DrawByKid(
       const std::function<bool(const IndexedWord&)>& keeps,
       const std::function<std::int64_t(std::int64_t)>& pick);
+
+  // A named season word is carried by too few words to be found by kids,
+  // but they are all in the file's SeasonWord index (data/schema.sql): a
+  // draw of one there is one count and one pick of it, with no wait for
+  // the build. False for a file made before that index.
+  bool HasSeasonIndex();
+  static bool NamesSeasonWord(const HaikuFilter& filter);
+  // nullopt when no row is kept. Throws SQLite::Exception when the table
+  // cannot be read.
+  std::optional<Kid> DrawSeasonWord(
+      const HaikuFilter& filter,
+      const std::function<std::int64_t(std::int64_t)>& pick);
+  // Gives a file made before it the SeasonWord index; false when the file
+  // cannot take it now (its draws then go as before). Only for a file known
+  // to be sound: it writes.
+  bool AddSeasonIndex();
 
   // Moves only when another connection commits.
   std::int64_t DataVersion();

@@ -344,10 +344,12 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
     }
     // A large file gets the record at its first game instead: the write
     // would wait for its damage check. The same for the pictures' table,
-    // at its first picture.
+    // at its first picture. One made before the season words' index goes
+    // without it: made over a large table, it would hold the file a while.
     if (check_now) {
       store->EnsureRecordTables();
       store->AddPictureTable();
+      store->shared_->index.AddSeasonIndex();
     }
     if (!check_now) store->StartDamageCheck();
     if (options.build_draw_index) store->shared_->index.StartBuild();

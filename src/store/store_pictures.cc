@@ -1,8 +1,6 @@
 // Ｔ絵: a word's picture, keyed like the word by its reading and writing.
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include <cstring>
-
 #include "reading/utf8.h"
 #include "store/schema.h"
 #include "store/store.h"
@@ -11,15 +9,8 @@
 namespace wadorimina::store {
 namespace {
 
-// The table's statement as the schema writes it, so that an old file gets
-// exactly the table a new one has.
 std::string PictureTableSql() {
-  constexpr const char* kStart = "CREATE TABLE IF NOT EXISTS \"Ｔ絵\"";
-  const char* start = std::strstr(kSchemaSql, kStart);
-  if (start == nullptr) return "";
-  const char* end = std::strstr(start, ");");
-  if (end == nullptr) return "";
-  return std::string(start, end + 2);
+  return SchemaStatement("CREATE TABLE IF NOT EXISTS \"Ｔ絵\"");
 }
 
 }  // namespace

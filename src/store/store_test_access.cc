@@ -27,6 +27,11 @@ std::optional<Kid> StoreTestAccess::HaikuWordByKids(Store& store,
       [&](const IndexedWord& w) { return Keeps(filter, w); }, pick);
 }
 
+std::optional<Kid> StoreTestAccess::HaikuWordBySeasonIndex(
+    Store& store, const HaikuFilter& filter, const Store::Pick& pick) {
+  return store.shared().index.DrawSeasonWord(filter, pick);
+}
+
 std::vector<Kid> StoreTestAccess::HaikuWordsBySql(Store& store,
                                                   const HaikuFilter& filter) {
   // ?1 sounds, ?2 the named season word.

@@ -26,6 +26,11 @@ struct StoreTestAccess {
   static std::optional<Kid> HaikuWordByKids(Store& store,
                                             const HaikuFilter& filter,
                                             const Store::Pick& pick);
+  // The draw of a named season word through the file's SeasonWord index
+  // alone, whatever the draw index.
+  static std::optional<Kid> HaikuWordBySeasonIndex(Store& store,
+                                                   const HaikuFilter& filter,
+                                                   const Store::Pick& pick);
   // The haiku selection asked of SQLite row by row.
   static std::vector<Kid> HaikuWordsBySql(Store& store,
                                           const HaikuFilter& filter);

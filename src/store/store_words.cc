@@ -275,6 +275,9 @@ std::optional<Kid> Store::DrawShiritoriWord(const ShiritoriFilter& filter,
 std::optional<Kid> Store::DrawHaikuWord(const HaikuFilter& filter,
                                         const Pick& pick) {
   if (shared_->index.BuildingInParts()) {
+    if (DrawIndex::NamesSeasonWord(filter) && shared_->index.HasSeasonIndex()) {
+      return shared_->index.DrawSeasonWord(filter, pick);
+    }
     if (const std::optional<Kid> kid = shared_->index.DrawByKid(
             [&](const IndexedWord& w) { return Keeps(filter, w); }, pick)) {
       return kid;

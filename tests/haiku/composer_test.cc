@@ -11,6 +11,7 @@
 #include "reading/kana.h"
 #include "shell/scripted_services.h"
 #include "store/word_records.h"
+#include "support/faults.h"
 #include "support/temp_data_file.h"
 
 namespace wadorimina::haiku {
@@ -325,6 +326,30 @@ TEST_F(ComposerTest, RandomDrawsComeMethodThenFirstThenSecondWord) {
                   "、次の７文字の言葉を思い付かない、詠めませんでした")
         << seed;
   }
+}
+
+// Right after opening a large file, while its draw index is still being
+// built, a word of a named season word is still one draw among the words
+// that carry it.
+TEST_F(ComposerTest, ASeasonWordRightAfterOpeningALargeFileIsOneDraw) {
+  Word("桜", "さくら", "名詞", "春");
+  Word("つくし", "つくし", std::nullopt, "春");
+  Word("ひばり", "ひばり", "独立語", "春");
+  Word("かえる", "かえる", "名詞", "夏");
+  app.data.DataFile.reset();
+  testing::AddManyWords(file.path(), 20000);  // of three sounds, no season
+  std::set<std::string> drawn;
+  for (int seed = 1; seed <= 12; ++seed) {
+    app.data.DataFile = file.Reopen({.kids_per_build_part = 100});
+    app.random.Seed(seed);
+    const auto word = PickRandomWord(app.db(), app.random, 3, "春", true);
+    ASSERT_TRUE(word) << seed;
+    drawn.insert(word->text);
+    shell::Random reference(seed);
+    reference.Next();
+    EXPECT_EQ(app.random.Next(), reference.Next()) << seed;
+  }
+  EXPECT_EQ(drawn, (std::set<std::string>{"桜", "つくし"}));
 }
 
 TEST_F(ComposerTest, TenAttemptsEachDrawingANewMethod) {

@@ -117,4 +117,35 @@ void ExpectKidDrawsAgreeWithSql(store::Store& s) {
       });
 }
 
+void ExpectSeasonDrawsAgreeWithSql(store::Store& s, const char* when) {
+  ForEachFilter([](const ShiritoriFilter&, const std::string&) {},
+                [&](const HaikuFilter& f, const std::string& what) {
+                  if (f.season_choice == store::kIgnoreSeason ||
+                      f.season_choice == store::kNoSeason) {
+                    return;
+                  }
+                  const std::vector<Kid> want =
+                      Sorted(store::StoreTestAccess::HaikuWordsBySql(s, f));
+                  const auto n = static_cast<std::int64_t>(want.size());
+                  std::vector<Kid> got;
+                  // With no row there is nothing to pick from: one try, no
+                  // pick.
+                  for (std::int64_t k = 0; k < std::max<std::int64_t>(n, 1);
+                       ++k) {
+                    std::vector<std::int64_t> asked;
+                    const std::optional<Kid> kid =
+                        store::StoreTestAccess::HaikuWordBySeasonIndex(
+                            s, f, [&](std::int64_t m) {
+                              asked.push_back(m);
+                              return k;
+                            });
+                    if (kid) got.push_back(*kid);
+                    EXPECT_EQ(asked, n ? std::vector<std::int64_t>{n}
+                                       : std::vector<std::int64_t>{})
+                        << when << what << " k=" << k;
+                  }
+                  EXPECT_EQ(Sorted(got), want) << when << what;
+                });
+}
+
 }  // namespace wadorimina::testing

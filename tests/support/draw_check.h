@@ -34,4 +34,9 @@ void ExpectIndexAgreesWithSql(store::Store& s, const char* when);
 // SQLite selects.
 void ExpectKidDrawsAgreeWithSql(store::Store& s);
 
+// The draw of each named season word of the grid through the file's
+// SeasonWord index: one pick, of the number of rows SQLite selects, and each
+// pick a different one of those rows.
+void ExpectSeasonDrawsAgreeWithSql(store::Store& s, const char* when);
+
 }  // namespace wadorimina::testing

@@ -1,0 +1,171 @@
+// The season words' SQLite index: a haiku's draw of a named season word
+// through it while a large file's draw index is still being built, and the
+// files made before it.
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "store/store.h"
+#include "store/store_test_access.h"
+#include "store/word_records.h"
+#include "support/draw_check.h"
+#include "support/faults.h"
+#include "support/temp_data_file.h"
+
+namespace wadorimina::store {
+namespace {
+
+using testing::TempDataFile;
+
+bool HasSeasonIndex(const std::string& path) {
+  SQLite::Database db(path, SQLite::OPEN_READONLY);
+  SQLite::Statement q(db,
+                      "SELECT 1 FROM sqlite_master "
+                      "WHERE type = 'index' AND name = 'SeasonWord'");
+  return q.executeStep();
+}
+
+// As a file made before the index was.
+void DropSeasonIndex(const std::string& path) {
+  SQLite::Database db(path, SQLite::OPEN_READWRITE);
+  db.exec("DROP INDEX SeasonWord");
+}
+
+// Season words of one and several sound counts, with and without a part of
+// speech, 独立語 among them, and one with an apostrophe.
+void Fill(TempDataFile& f) {
+  f.AddWord("犬", "いぬ", std::string("名詞"));
+  f.AddWord("猫", "ねこ", std::string("名詞"), std::string("春"));
+  f.AddWord("こま", "こま", std::string("名詞"), std::string("春"));
+  f.AddWord("ああ", "ああ", std::string("独立語"), std::string("春"));
+  f.AddWord("蝶", "ちょう", std::nullopt, std::string("春"));
+  f.AddWord("桜", "さくら", std::string("名詞"), std::string("春"));
+  f.AddWord("つくし", "つくし", std::string("独立語"), std::string("春"));
+  f.AddWord("雪", "ゆき", std::string("名詞"), std::string("冬"));
+  f.AddWord("quote", "'あ", std::string("名詞"), std::string("it's"));
+  f.AddWord("き", "き", std::nullopt, std::string("it's"));
+}
+
+TEST(SeasonIndex, DrawsOfANamedSeasonWordAgreeWithSql) {
+  TempDataFile f;
+  Fill(f);
+  Store& s = f.store();
+  testing::ExpectSeasonDrawsAgreeWithSql(s, "fresh");
+
+  SaveWord(s, "猫", "ねこ", std::string("独立語"), std::string("it's"));
+  SaveWord(s, "犬", "いぬ", std::nullopt, std::string("春"));
+  s.DeleteWord("こま", "こま");
+  testing::ExpectSeasonDrawsAgreeWithSql(s, "after own writes");
+
+  // This connection's writes count before they are committed.
+  EXPECT_FALSE(s.Transact([&] {
+    SaveWord(s, "稲", "いね", std::string("名詞"), std::string("春"));
+    SaveWord(s, "桜", "さくら", std::string("名詞"), std::nullopt);
+    testing::ExpectSeasonDrawsAgreeWithSql(s, "inside a transaction");
+    throw std::runtime_error("abandon");
+  }));
+  testing::ExpectSeasonDrawsAgreeWithSql(s, "after its rollback");
+
+  SQLite::Database other(f.path(), SQLite::OPEN_READWRITE);
+  other.exec("UPDATE Ｔ言葉 SET 季語 = '春' WHERE 読み = 'ゆき'");
+  other.exec("DELETE FROM Ｔ言葉 WHERE 読み = 'ちょう'");
+  testing::ExpectSeasonDrawsAgreeWithSql(s, "after another program's writes");
+}
+
+// While a large file's draw index is built, a draw of a named season word
+// makes the one pick the composer's rule makes: of the number of words
+// that carry it. Without the SeasonWord index it would try kid after kid.
+TEST(SeasonIndex, WhileTheDrawIndexIsBuiltASeasonDrawIsOnePickOfItsCount) {
+  TempDataFile f;
+  Fill(f);
+  f.Close();
+  testing::AddManyWords(f.path(), 20000);
+  const OpenOptions in_parts{.kids_per_build_part = 100};
+  for (const HaikuFilter& filter :
+       {HaikuFilter{2, "春", false}, HaikuFilter{2, "春", true},
+        HaikuFilter{3, "春", true}, HaikuFilter{1, "it's", false},
+        HaikuFilter{4, "春", false}}) {
+    SCOPED_TRACE(std::to_string(filter.sounds) + " " + filter.season_choice +
+                 " " + std::to_string(filter.after_particle));
+    auto s = f.Reopen(in_parts);
+    const std::vector<Kid> want = StoreTestAccess::HaikuWordsBySql(*s, filter);
+    std::vector<std::int64_t> asked;
+    const std::optional<Kid> kid =
+        s->DrawHaikuWord(filter, [&](std::int64_t n) {
+          asked.push_back(n);
+          return n - 1;
+        });
+    if (want.empty()) {
+      EXPECT_FALSE(kid);
+      EXPECT_TRUE(asked.empty());
+      continue;
+    }
+    ASSERT_TRUE(kid);
+    EXPECT_NE(std::find(want.begin(), want.end(), *kid), want.end());
+    EXPECT_EQ(asked, std::vector<std::int64_t>{
+                         static_cast<std::int64_t>(want.size())});
+  }
+}
+
+// A file made before the index gets it where opening may write (a small
+// file, checked before it opens); a large one, not yet known to be sound,
+// keeps every byte and draws as before.
+TEST(SeasonIndex, AFileMadeBeforeItGetsItOnlyWhereOpeningMayWrite) {
+  const struct {
+    const char* name;
+    OpenOptions options;
+    bool added;
+  } kCases[] = {
+      {"checked at opening", {}, true},
+      {"checked beside the first draws", {.background_check_pages = 1}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDataFile f;
+    Fill(f);
+    f.Close();
+    DropSeasonIndex(f.path());
+    const std::string before = testing::FileBytes(f.path());
+    {
+      auto s = f.Reopen(c.options);
+      testing::ExpectIndexAgreesWithSql(*s, c.name);
+      const HaikuFilter spring{2, "春", false};
+      const std::vector<Kid> want =
+          StoreTestAccess::HaikuWordsBySql(*s, spring);
+      const std::optional<Kid> kid =
+          s->DrawHaikuWord(spring, [](std::int64_t) { return 0; });
+      ASSERT_TRUE(kid);
+      EXPECT_NE(std::find(want.begin(), want.end(), *kid), want.end());
+      if (c.added) testing::ExpectSeasonDrawsAgreeWithSql(*s, c.name);
+    }
+    EXPECT_EQ(HasSeasonIndex(f.path()), c.added);
+    if (!c.added) {
+      EXPECT_EQ(testing::FileBytes(f.path()), before);
+    }
+  }
+}
+
+// Another program writing at the moment of opening is not waited for: the
+// file opens without the index, draws as before, and gets it next time.
+TEST(SeasonIndex, AFileHeldByAnotherProgramGetsItAtALaterOpening) {
+  TempDataFile f;
+  Fill(f);
+  f.Close();
+  DropSeasonIndex(f.path());
+  {
+    testing::WriteLock lock(f.path());
+    auto s = f.Reopen();
+    EXPECT_FALSE(HasSeasonIndex(f.path()));
+    testing::ExpectIndexAgreesWithSql(*s, "held");
+  }
+  auto s = f.Reopen();
+  EXPECT_TRUE(HasSeasonIndex(f.path()));
+  testing::ExpectSeasonDrawsAgreeWithSql(*s, "opened again");
+}
+
+}  // namespace
+}  // namespace wadorimina::store
