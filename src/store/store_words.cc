@@ -156,6 +156,9 @@ bool Store::DeleteAllWords() {
     db().exec("DELETE FROM Ｔ言葉");
     // An empty table has an empty index; a rollback forgets it again.
     shared_->index.StartEmpty();
+    // Over an empty table, even a large file made before it gets the
+    // season words' index at no cost.
+    shared_->index.AddSeasonIndex();
     return true;
   } catch (const std::exception& e) {
     Classify(e);

@@ -37,22 +37,28 @@ void DropSeasonIndex(const std::string& path) {
 
 // Season words of one and several sound counts, with and without a part of
 // speech, 独立語 among them, and one with an apostrophe.
-void Fill(TempDataFile& f) {
-  f.AddWord("犬", "いぬ", std::string("名詞"));
-  f.AddWord("猫", "ねこ", std::string("名詞"), std::string("春"));
-  f.AddWord("こま", "こま", std::string("名詞"), std::string("春"));
-  f.AddWord("ああ", "ああ", std::string("独立語"), std::string("春"));
-  f.AddWord("蝶", "ちょう", std::nullopt, std::string("春"));
-  f.AddWord("桜", "さくら", std::string("名詞"), std::string("春"));
-  f.AddWord("つくし", "つくし", std::string("独立語"), std::string("春"));
-  f.AddWord("雪", "ゆき", std::string("名詞"), std::string("冬"));
-  f.AddWord("quote", "'あ", std::string("名詞"), std::string("it's"));
-  f.AddWord("き", "き", std::nullopt, std::string("it's"));
+void Fill(Store& s) {
+  const struct {
+    const char* word;
+    const char* reading;
+    Text part_of_speech;
+    Text season_word;
+  } kWords[] = {
+      {"犬", "いぬ", "名詞", std::nullopt}, {"猫", "ねこ", "名詞", "春"},
+      {"こま", "こま", "名詞", "春"},       {"ああ", "ああ", "独立語", "春"},
+      {"蝶", "ちょう", std::nullopt, "春"}, {"桜", "さくら", "名詞", "春"},
+      {"つくし", "つくし", "独立語", "春"}, {"雪", "ゆき", "名詞", "冬"},
+      {"quote", "'あ", "名詞", "it's"},     {"き", "き", std::nullopt, "it's"},
+  };
+  for (const auto& w : kWords) {
+    ASSERT_EQ(SaveWord(s, w.word, w.reading, w.part_of_speech, w.season_word),
+              WriteResult::kAdded)
+        << w.reading;
+  }
 }
-
 TEST(SeasonIndex, DrawsOfANamedSeasonWordAgreeWithSql) {
   TempDataFile f;
-  Fill(f);
+  Fill(f.store());
   Store& s = f.store();
   testing::ExpectSeasonDrawsAgreeWithSql(s, "fresh");
 
@@ -81,7 +87,7 @@ TEST(SeasonIndex, DrawsOfANamedSeasonWordAgreeWithSql) {
 // that carry it. Without the SeasonWord index it would try kid after kid.
 TEST(SeasonIndex, WhileTheDrawIndexIsBuiltASeasonDrawIsOnePickOfItsCount) {
   TempDataFile f;
-  Fill(f);
+  Fill(f.store());
   f.Close();
   testing::AddManyWords(f.path(), 20000);
   const OpenOptions in_parts{.kids_per_build_part = 100};
@@ -126,7 +132,7 @@ TEST(SeasonIndex, AFileMadeBeforeItGetsItOnlyWhereOpeningMayWrite) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     TempDataFile f;
-    Fill(f);
+    Fill(f.store());
     f.Close();
     DropSeasonIndex(f.path());
     const std::string before = testing::FileBytes(f.path());
@@ -149,11 +155,32 @@ TEST(SeasonIndex, AFileMadeBeforeItGetsItOnlyWhereOpeningMayWrite) {
   }
 }
 
+// Emptying the table of a large file made before the index gives it the
+// index, which costs nothing then; a rollback takes both back.
+TEST(SeasonIndex, ALargeFileGetsItWhenItsWordsAreDeleted) {
+  TempDataFile f;
+  Fill(f.store());
+  f.Close();
+  DropSeasonIndex(f.path());
+  auto s = f.Reopen({.background_check_pages = 1});
+  EXPECT_FALSE(s->Transact([&] {
+    ASSERT_TRUE(s->DeleteAllWords());
+    throw std::runtime_error("abandon");
+  }));
+  ASSERT_TRUE(s->Checked());
+  EXPECT_FALSE(HasSeasonIndex(f.path()));
+  ASSERT_TRUE(s->DeleteAllWords());
+  ASSERT_TRUE(s->Checked());  // what it held is in the file now
+  EXPECT_TRUE(HasSeasonIndex(f.path()));
+  Fill(*s);
+  testing::ExpectSeasonDrawsAgreeWithSql(*s, "refilled");
+}
+
 // Another program writing at the moment of opening is not waited for: the
 // file opens without the index, draws as before, and gets it next time.
 TEST(SeasonIndex, AFileHeldByAnotherProgramGetsItAtALaterOpening) {
   TempDataFile f;
-  Fill(f);
+  Fill(f.store());
   f.Close();
   DropSeasonIndex(f.path());
   {
