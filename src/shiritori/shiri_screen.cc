@@ -34,10 +34,13 @@ namespace {
 constexpr int kMyPicturePixels = 104;
 constexpr int kYourPicturePixels = 64;
 // The sheets of the left column share one width, so that the cards below
-// them widen nothing; four cards fill it.
+// them widen nothing; four cards fill it, inside the sheet's 2 px border
+// and 10 px margins.
 constexpr int kColumnWidth = 480;
 constexpr int kCardGap = 8;
-constexpr int kCardSize = (kColumnWidth - 4 - 2 * 10 - 3 * kCardGap) / 4;
+constexpr int kCardMargin = 10;
+constexpr int kCardSize =
+    (kColumnWidth - 2 * 2 - 2 * kCardMargin - 3 * kCardGap) / 4;
 constexpr int kCardPicturePixels = kCardSize * 4 / 5;
 
 // The player's boxes on their green corner.
@@ -159,7 +162,8 @@ ShiriScreen::ShiriScreen(shell::AppContext& app)
                              shell::kPlayerEdge);
   fraCards->setFixedWidth(kColumnWidth);
   auto* cards_layout = new QHBoxLayout(fraCards);
-  cards_layout->setContentsMargins(10, 10, 10, 10);
+  cards_layout->setContentsMargins(kCardMargin, kCardMargin, kCardMargin,
+                                   kCardMargin);
   cards_layout->setSpacing(kCardGap);
   for (int i = 0; i < kCards; ++i) {
     cmdCard[i] = NewButton(fraCards, QStringLiteral("cmdCard%1").arg(i), {});
@@ -342,8 +346,8 @@ void ShiriScreen::DrawTalk(int row) {
       shell::BreakWithPictures(line, label->font(), room, picture_px);
   label->setTextFormat(shown.format);
   label->setText(shown.text);
+  // A screen reader says the line whole, not its markup or its breaks.
   label->setAccessibleName(line);
-  label->setToolTip({});
 }
 std::string ShiriScreen::BoxText(Box box) const {
   return BoxOf(box)->text().toStdString();
