@@ -6,6 +6,12 @@
 //   add-read of N new words into the N just read, beside that clear-read;
 //   add-read of N/10 stored words with the draw index built, beside the
 //     same without it;
+//   add-read of N new words, and of the N stored, into the N-word file
+//     opened as the program opens it (the draw index built, being built, and
+//     being built on a busy machine), beside the same opened as palo opens
+//     it, each with its peak memory;
+//   palo's check of the N lines beside a clear-read of them as palo, each
+//     with its peak memory;
 //   save of N words beside `sqlite3 -csv` of the same rows to a file;
 //   the first shiritori reply and the first haiku after opening the file and
 //   after a clear-read, and opening with the settings beside the default
@@ -16,9 +22,12 @@
 // median of its repetitions; a table of the medians closes the output.
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +36,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data_files.h"
@@ -270,6 +281,50 @@ class PeakMemory {
   double rest_ = 0;
 };
 
+// Runs work in a child process, so that its peak is its own and not what
+// the benchmarks before it left in this one; the figures work returns.
+std::vector<double> InChild(const std::function<std::vector<double>()>& work) {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) throw std::runtime_error("no pipe");
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("no fork");
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    int code = 0;
+    try {
+      const std::vector<double> figures = work();
+      const std::size_t n = figures.size();
+      code =
+          ::write(pipe_ends[1], &n, sizeof n) == sizeof n &&
+                  ::write(pipe_ends[1], figures.data(), n * sizeof(double)) ==
+                      static_cast<ssize_t>(n * sizeof(double))
+              ? 0
+              : 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      code = 1;
+    }
+    ::_exit(code);
+  }
+  ::close(pipe_ends[1]);
+  std::size_t n = 0;
+  std::vector<double> figures;
+  if (::read(pipe_ends[0], &n, sizeof n) == sizeof n && n < 64) {
+    figures.resize(n);
+    if (::read(pipe_ends[0], figures.data(), n * sizeof(double)) !=
+        static_cast<ssize_t>(n * sizeof(double))) {
+      figures.clear();
+    }
+  }
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || figures.size() != n) {
+    throw std::runtime_error("the measuring child failed");
+  }
+  return figures;
+}
+
 void ClearRead(benchmark::State& state, bool sorted) {
   Files& f = TheFiles();
   const fs::path& list = sorted ? f.sorted_list : f.random_list;
@@ -283,6 +338,9 @@ void ClearRead(benchmark::State& state, bool sorted) {
     const auto start = Clock::now();
     ExpectDone(word_list::ImportWordListFile(*db, list.string(), true));
     const double ours = Since(start);
+    // The peak runs on until the draw index is whole again.
+    db->CountShiritoriWords({});
+    figures[name + ": index whole"].push_back(Since(start));
     figures[name + ": MiB above rest"].push_back(memory.Above());
     figures[name + ": MiB at rest"].push_back(memory.rest());
     db.reset();
@@ -307,10 +365,112 @@ void BM_AddReadNew(benchmark::State& state) {
     start = Clock::now();
     ExpectDone(word_list::ImportWordListFile(*db, f.new_list.string(), false));
     const double add = Since(start);
+    db->CountShiritoriWords({});
     figures["add-read N new into N: MiB above rest"].push_back(memory.Above());
     figures["add-read N new into N: MiB at rest"].push_back(memory.rest());
     Record(state, "add-read N new into N", add,
            "add-read: the clear-read before it", clear);
+  }
+}
+
+// An add-read into the N-word file opened as the program opens it: with
+// the draw index built first; while it is being built (the read chosen the
+// moment the file opens); and so on a machine whose processors are all
+// busy, where the build (SCHED_IDLE) waits out the whole read. Beside the
+// same read opened as palo opens it, without the index. Each in a process
+// of its own; the peak runs until the index is whole again after the read,
+// above the program at rest with its index built (palo's above its own).
+// Of N new words, and of the N stored words read again.
+enum class Index { kNone, kBuilt, kBuilding, kBuildingBusy };
+
+struct AsTheProgram {
+  double read_s = 0;   // the read
+  double whole_s = 0;  // until the index is whole after it
+  double rest_mib = 0;
+  double peak_mib = 0;
+};
+
+// Threads that keep every processor of this process busy until stopped.
+class Busy {
+ public:
+  Busy() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    ::sched_getaffinity(0, sizeof cpus, &cpus);
+    for (int i = 0; i < CPU_COUNT(&cpus); ++i) {
+      spinners_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+    }
+  }
+  ~Busy() { Stop(); }
+  void Stop() {
+    stop_ = true;
+    for (std::thread& t : spinners_) t.join();
+    spinners_.clear();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> spinners_;
+};
+
+AsTheProgram ReadAsTheProgram(Index index, const fs::path& list) {
+  const Files& f = TheFiles();
+  const std::vector<double> got = InChild([&] {
+    store::OpenOptions options;
+    options.build_draw_index = index != Index::kNone;
+    auto opened = store::Store::Open(f.Copy(f.big_file, "as-program"), options);
+    auto& db = std::get<std::unique_ptr<store::Store>>(opened);
+    if (index == Index::kBuilt) db->CountShiritoriWords({});
+    std::optional<Busy> busy;
+    if (index == Index::kBuildingBusy) busy.emplace();
+    const PeakMemory memory;
+    const auto start = Clock::now();
+    ExpectDone(word_list::ImportWordListFile(*db, list.string(), false));
+    const double read = Since(start);
+    busy.reset();
+    if (index != Index::kNone) db->CountShiritoriWords({});
+    return std::vector<double>{read, Since(start), memory.rest(),
+                               memory.rest() + memory.Above()};
+  });
+  return {got[0], got[1], got[2], got[3]};
+}
+
+void BM_AddReadAsTheProgram(benchmark::State& state) {
+  Files& f = TheFiles();
+  const struct {
+    const char* name;
+    const fs::path& list;
+  } lists[] = {{"N new", f.new_list}, {"the N stored", f.random_list}};
+  const struct {
+    const char* name;
+    Index index;
+  } cases[] = {{"index built", Index::kBuilt},
+               {"mid-build", Index::kBuilding},
+               {"mid-build, busy machine", Index::kBuildingBusy}};
+  for (auto _ : state) {
+    for (const auto& list : lists) {
+      const std::string read = std::string("add-read of ") + list.name;
+      const AsTheProgram palo = ReadAsTheProgram(Index::kNone, list.list);
+      figures[read + " as palo: MiB above its rest"].push_back(palo.peak_mib -
+                                                               palo.rest_mib);
+      figures[read + " as palo: MiB at rest"].push_back(palo.rest_mib);
+      double rest = 0;
+      for (const auto& c : cases) {
+        const AsTheProgram ours = ReadAsTheProgram(c.index, list.list);
+        if (c.index == Index::kBuilt) rest = ours.rest_mib;
+        const std::string name = read + ", " + c.name;
+        figures[name + ": MiB above rest"].push_back(ours.peak_mib - rest);
+        figures[name + ": index whole"].push_back(ours.whole_s);
+        if (c.index == Index::kBuildingBusy) continue;  // timed under load
+        figures[name].push_back(ours.read_s);
+      }
+      figures[read + ": the program's MiB at rest"].push_back(rest);
+      figures[read + " as palo"].push_back(palo.read_s);
+    }
+    state.SetIterationTime(figures["add-read of N new, index built"].back());
   }
 }
 
@@ -332,6 +492,35 @@ void BM_AddReadStored(benchmark::State& state) {
         word_list::ImportWordListFile(*without, f.stored_list.string(), false));
     Record(state, "add-read N/10 stored, index built", built,
            "add-read N/10 stored, no index", Since(start));
+  }
+}
+
+// Each in a process of its own, its peak above its own rest.
+void BM_Check(benchmark::State& state) {
+  Files& f = TheFiles();
+  for (auto _ : state) {
+    const std::vector<double> check = InChild([&] {
+      const PeakMemory memory;
+      const auto start = Clock::now();
+      const word_list::ListCheck checked = word_list::CheckWordListFile(
+          f.random_list.string(), true, [](const word_list::ListProblem&) {});
+      if (checked.failures > 0) throw std::runtime_error("the check failed");
+      return std::vector<double>{Since(start), memory.Above()};
+    });
+    const std::vector<double> read = InChild([&] {
+      auto opened = store::Store::Open(f.Copy(f.default_file, "check"),
+                                       {.build_draw_index = false});
+      auto& db = std::get<std::unique_ptr<store::Store>>(opened);
+      const PeakMemory memory;
+      const auto start = Clock::now();
+      ExpectDone(
+          word_list::ImportWordListFile(*db, f.random_list.string(), true));
+      return std::vector<double>{Since(start), memory.Above()};
+    });
+    figures["check of N lines: MiB above rest"].push_back(check[1]);
+    figures["check: the clear-read as palo: MiB above rest"].push_back(read[1]);
+    Record(state, "check of N lines", check[0], "check: the clear-read as palo",
+           read[0]);
   }
 }
 
@@ -360,7 +549,6 @@ void BM_Save(benchmark::State& state) {
 using bench::NullGameView;
 using bench::QuietHaikuView;
 using bench::QuietServices;
-
 
 double FirstHaiku(shell::AppContext& app) {
   QuietServices services;
@@ -477,6 +665,9 @@ void Register() {
   slow(benchmark::RegisterBenchmark("ClearReadKeyOrder", BM_ClearReadKeyOrder));
   slow(benchmark::RegisterBenchmark("AddReadNew", BM_AddReadNew));
   slow(benchmark::RegisterBenchmark("AddReadStored", BM_AddReadStored));
+  slow(benchmark::RegisterBenchmark("AddReadAsTheProgram",
+                                    BM_AddReadAsTheProgram));
+  slow(benchmark::RegisterBenchmark("Check", BM_Check));
   slow(benchmark::RegisterBenchmark("Save", BM_Save));
   slow(benchmark::RegisterBenchmark("IndexBuild", BM_IndexBuild));
   slow(benchmark::RegisterBenchmark("FirstAfterOpening", BM_FirstAfterOpening));

@@ -1,6 +1,7 @@
 #include "store/word_bulk.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -131,8 +132,8 @@ void CheckpointOnItsOwn(const std::string& path) {
 
 }  // namespace
 
-WordBulkWrite::WordBulkWrite(Store& store, bool clear_first)
-    : store_(store), clear_first_(clear_first) {
+WordBulkWrite::WordBulkWrite(Store& store, bool clear_first, IndexUpkeep upkeep)
+    : store_(store), clear_first_(clear_first), upkeep_(upkeep) {
   try {
     Begin();
   } catch (const std::exception& e) {
@@ -198,8 +199,14 @@ void WordBulkWrite::Begin() {
     return;
   }
 
+  // A store that follows no index (palo's) gets none from a read either.
+  const bool followed = index().following();
+  if (followed && upkeep_ == IndexUpkeep::kRebuild) {
+    index().Forget();
+    rebuild_index_ = true;
+  }
   // What a rollback puts back: the index as it stands (moved aside when the
-  // table is emptied, copied otherwise), or the queue of a build under way.
+  // table is emptied), or the queue of a build under way.
   saved_ = index().Save(clear_first_);
   if (clear_first_) {
     index().Forget();
@@ -208,7 +215,7 @@ void WordBulkWrite::Begin() {
       Rollback();
       return;
     }
-    index().StartEmpty();
+    if (followed && !rebuild_index_) index().StartEmpty();
   }
   if (index().following() || saved_.queued) StartFeed();
 }
@@ -506,6 +513,12 @@ void WordBulkWrite::Finish() {
     db().tryExec("PRAGMA wal_autocheckpoint = " +
                  std::to_string(*saved_autocheckpoint_));
     saved_autocheckpoint_.reset();
+  }
+  if (std::exchange(rebuild_index_, false)) {
+    // The page cache just given up goes back to the system first: the
+    // build's threads take theirs from arenas of their own.
+    ::malloc_trim(0);
+    index().StartBuild();
   }
 }
 

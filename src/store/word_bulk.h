@@ -3,8 +3,9 @@
 // grow at their ends. The page cache is raised and the automatic checkpoint
 // turned off while the write runs, and both are put back after it; a
 // committed write is checkpointed on a thread of the store's. The draw
-// index follows the rows, and a write that is not committed leaves the
-// table and the index exactly as they were.
+// index follows the rows, or is dropped and built afresh after a write of
+// many, and a write that is not committed leaves the table and the index
+// as they were.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,14 @@ namespace wadorimina::store {
 // The page cache of a bulk write, in KiB (SQLite's negative cache_size).
 inline constexpr int kBulkCacheKiB = 32 * 1024;
 
+// How the draw index follows a bulk write. kFeed: row by row as they are
+// stored, which holds memory in proportion to the rows (the index's growth,
+// or a build's queue while one runs). kRebuild: dropped, with any build
+// under way, when the write begins, and built afresh from the file when it
+// ends, committed or not; the draws meanwhile go by kids as during any
+// build. For a write of many rows.
+enum class IndexUpkeep { kFeed, kRebuild };
+
 class WordBulkWrite {
  public:
   struct Row {
@@ -43,7 +52,8 @@ class WordBulkWrite {
 
   // clear_first empties the word table first; failed() tells whether the
   // transaction (and the clearing) could begin.
-  WordBulkWrite(Store& store, bool clear_first);
+  WordBulkWrite(Store& store, bool clear_first,
+                IndexUpkeep upkeep = IndexUpkeep::kFeed);
   ~WordBulkWrite();  // rolls back unless committed
   WordBulkWrite(const WordBulkWrite&) = delete;
   WordBulkWrite& operator=(const WordBulkWrite&) = delete;
@@ -88,6 +98,8 @@ class WordBulkWrite {
 
   Store& store_;
   bool clear_first_;
+  IndexUpkeep upkeep_;
+  bool rebuild_index_ = false;  // dropped at the start: built when it ends
   bool failed_ = false;
   bool open_ = false;  // the transaction is running
   std::optional<int> saved_cache_size_, saved_autocheckpoint_;

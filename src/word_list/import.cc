@@ -24,7 +24,8 @@ int Chars(std::string_view text) {
 // stop becomes result's.
 void StoreAll(store::Store& store, const PendingWords& pending,
               const ColumnMap& columns, bool clear_first,
-              const ProgressFn& progress, ImportResult& result) {
+              const ProgressFn& progress, const ReadLimits& limits,
+              ImportResult& result) {
   auto failed = [&](int line) {
     result.status = ImportStatus::kStoreFailed;
     result.line = line;
@@ -32,7 +33,10 @@ void StoreAll(store::Store& store, const PendingWords& pending,
     result.stored = 0;
   };
   const std::int64_t total = static_cast<std::int64_t>(pending.size());
-  store::WordBulkWrite write(store, clear_first);
+  store::WordBulkWrite write(store, clear_first,
+                             pending.size() >= limits.words_to_rebuild_index
+                                 ? store::IndexUpkeep::kRebuild
+                                 : store::IndexUpkeep::kFeed);
   if (write.failed()) return failed(0);
   std::int64_t done = 0;
   for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -178,7 +182,7 @@ ImportResult ImportAll(store::Store& store, ByteSource& source,
     result.stored = 0;
     return result;
   }
-  StoreAll(store, pending, columns, clear_first, progress, result);
+  StoreAll(store, pending, columns, clear_first, progress, limits, result);
   return result;
 }
 

@@ -57,6 +57,10 @@ struct ReadLimits {
   std::size_t bytes_per_part = 1 << 20;
   std::size_t parts = 0;  // at once; 0 for one per processor, up to 8
   std::size_t most_pending_bytes = 64 << 20;
+  // A read of this many words or more has the draw index built afresh
+  // after it rather than fed each word (store::IndexUpkeep), so that the
+  // index, or a build's queue, does not grow with the file while it runs.
+  std::size_t words_to_rebuild_index = 50'000;
 };
 
 // Reads a word list into the word table; clear_first empties it first.

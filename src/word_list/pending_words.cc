@@ -21,9 +21,7 @@ PendingWords::Mapped::~Mapped() {
 }
 
 std::uint32_t PendingWords::Room(std::size_t n) {
-  if (used_ % kBlockBytes + n > kBlockBytes) {
-    used_ += kBlockBytes - used_ % kBlockBytes;
-  }
+  used_ = PlaceText(used_, n);
   if (used_ / kBlockBytes == blocks_.size()) {
     blocks_.emplace_back(kBlockBytes);
   }
@@ -40,21 +38,38 @@ void PendingWords::Push(const Entry& e) {
 }
 
 std::size_t PendingWords::bytes() const {
-  return blocks_.size() * kBlockBytes +
-         chunks_.size() * kChunkEntries * sizeof(Entry);
+  return HeldBytes(blocks_.size(), count_);
+}
+
+std::size_t PendingWords::TextBytes(const ListRecord& record) {
+  std::size_t n = 0;
+  for (const ListColumn& column : kListColumns) {
+    if (const Text& value = record.*column.value) n += value->size() + 1;
+  }
+  return n;
+}
+
+void PendingWords::Tally::Add(const ListRecord& record) {
+  const std::size_t n = TextBytes(record);
+  used_ = PlaceText(used_, n);
+  blocks_ = std::max(blocks_, used_ / kBlockBytes + 1);
+  used_ += n;
+  ++count_;
+}
+
+std::size_t PendingWords::Tally::bytes() const {
+  return HeldBytes(blocks_, count_);
 }
 
 void PendingWords::Add(int line, const ListRecord& record) {
   Entry e{static_cast<std::uint32_t>(line), 0, {}, 0};
-  std::size_t n = 0;
   for (std::size_t c = 0; c < kColumnCount; ++c) {
     const Text& value = record.*kListColumns[c].value;
     if (!value) continue;
     e.has |= static_cast<std::uint8_t>(1u << c);
     e.size[c] = static_cast<std::uint16_t>(value->size());
-    n += value->size() + 1;
   }
-  e.at = Room(n);
+  e.at = Room(TextBytes(record));
   char* out = blocks_[e.at / kBlockBytes].get() + e.at % kBlockBytes;
   for (std::size_t c = 0; c < kColumnCount; ++c) {
     const Text& value = record.*kListColumns[c].value;

@@ -78,9 +78,35 @@ class PendingWords {
     return i + 1 >= size() || !SameKey(at(i), at(i + 1));
   }
 
+  // What bytes() would come to after Add of each record given, holding none
+  // of them: a check of a file foretells whether a read could hold it.
+  class Tally {
+   public:
+    void Add(const ListRecord& record);
+    std::size_t bytes() const;
+
+   private:
+    std::size_t used_ = 0;
+    std::size_t blocks_ = 0;
+    std::size_t count_ = 0;
+  };
+
  private:
   static constexpr std::size_t kBlockBytes = 1 << 20;
   static constexpr std::size_t kChunkEntries = 1 << 16;
+
+  // Where n bytes of text go after used bytes: never across a block.
+  static std::size_t PlaceText(std::size_t used, std::size_t n) {
+    return used % kBlockBytes + n > kBlockBytes
+               ? used + kBlockBytes - used % kBlockBytes
+               : used;
+  }
+  static std::size_t TextBytes(const ListRecord& record);
+  static std::size_t HeldBytes(std::size_t blocks, std::size_t entries) {
+    return blocks * kBlockBytes + (entries + kChunkEntries - 1) /
+                                      kChunkEntries * kChunkEntries *
+                                      sizeof(Entry);
+  }
 
   // Memory of its own from the system, given back the moment it is freed:
   // the allocator would keep blocks freed by the sort or by a part's thread

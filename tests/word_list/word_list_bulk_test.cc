@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -77,6 +78,40 @@ std::map<Key, Values> WordsOf(store::Store& store) {
   return words;
 }
 
+// Runs work in a child whose address space has room for extra bytes more
+// than it holds at the start; whether work said it went right.
+void ExpectRightInChildWithRoomFor(rlim_t extra,
+                                   const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    const rlim_t held = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE);
+    const rlimit limit{held + extra, held + extra};
+    ::setrlimit(RLIMIT_AS, &limit);
+    bool right = false;
+    try {
+      right = work();
+    } catch (const std::bad_alloc&) {
+    }
+    ::_exit(right ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The two ways the draw index follows a read: fed each word (a read of a
+// few), or dropped and built afresh after it (a read of many; here of any).
+const struct Upkeep {
+  const char* name;
+  ReadLimits limits;
+} kUpkeeps[] = {{"index fed", {}},
+                {"index built afresh", {.words_to_rebuild_index = 1}}};
+
 class WordListBulkTest : public ::testing::Test {
  protected:
   WordListBulkTest() {
@@ -113,24 +148,69 @@ TEST_F(WordListBulkTest, TheIndexAfterReadsThatChangeAddAndDeleteIsSqlites) {
        Sjis("読み,言葉,品詞\r\nねこ,猫,名詞\r\nこい,鯉,独立語\r\n"), true},
       {"clear-read of the big list", BigList(), true},
   };
-  for (const auto& step : steps) {
-    const ImportResult result = Read(step.bytes, step.clear_first);
-    ASSERT_EQ(result.status, ImportStatus::kDone) << step.name;
-    testing::ExpectIndexAgreesWithSql(db(), step.name);
+  for (const Upkeep& upkeep : kUpkeeps) {
+    SCOPED_TRACE(upkeep.name);
+    for (const auto& step : steps) {
+      const ImportResult result =
+          Read(step.bytes, step.clear_first, {}, upkeep.limits);
+      ASSERT_EQ(result.status, ImportStatus::kDone) << step.name;
+      testing::ExpectIndexAgreesWithSql(db(), step.name);
+    }
+    EXPECT_EQ(db().CountWords(), kLines + 1);
+    const std::optional<WordRow> dog = db().FindWord("いぬ", "犬");
+    ASSERT_TRUE(dog);
+    EXPECT_EQ(dog->part_of_speech, std::nullopt);
+    EXPECT_EQ(dog->season_word, Text("春"));
   }
-  EXPECT_EQ(db().CountWords(), kLines + 1);
-  const std::optional<WordRow> dog = db().FindWord("いぬ", "犬");
-  ASSERT_TRUE(dog);
-  EXPECT_EQ(dog->part_of_speech, std::nullopt);
-  EXPECT_EQ(dog->season_word, Text("春"));
 }
 
+// The read begins while the index is being built, by one thread or in
+// parts; a draw right after it answers while the index is built again.
 TEST_F(WordListBulkTest, AReadRightAfterOpeningKeepsTheIndexBeingBuilt) {
-  auto reopened = file.Reopen();  // the index is being built meanwhile
-  StringByteSource source(BigList());
-  ASSERT_EQ(ImportWordList(*reopened, source, false).status,
-            ImportStatus::kDone);
-  testing::ExpectIndexAgreesWithSql(*reopened, "add-read while building");
+  const store::OpenOptions in_parts{.kids_per_build_part = 500};
+  for (const Upkeep& upkeep : kUpkeeps) {
+    for (const store::OpenOptions& options : {store::OpenOptions{}, in_parts}) {
+      const std::string name =
+          std::string(upkeep.name) + (options.kids_per_build_part == 500
+                                          ? ", built in parts"
+                                          : ", built by one thread");
+      auto reopened = file.Reopen(options);  // the build has begun
+      for (const bool clear_first : {false, true}) {
+        StringByteSource source(BigList());
+        ASSERT_EQ(
+            ImportWordList(*reopened, source, clear_first, {}, upkeep.limits)
+                .status,
+            ImportStatus::kDone)
+            << name;
+        EXPECT_TRUE(
+            reopened
+                ->DrawShiritoriWord({"ね", 0, 99, true},
+                                    [](std::int64_t n) { return n / 2; })
+                .has_value())
+            << name;
+        testing::ExpectIndexAgreesWithSql(*reopened, name.c_str());
+      }
+    }
+  }
+}
+
+// palo's store draws nothing: a read, of few words or many, leaves it
+// without an index to keep.
+TEST_F(WordListBulkTest, AStoreWithoutTheDrawIndexGetsNoneFromARead) {
+  for (const Upkeep& upkeep : kUpkeeps) {
+    for (const bool clear_first : {false, true}) {
+      auto reopened =
+          file.Reopen(store::OpenOptions{.build_draw_index = false});
+      StringByteSource source(BigList());
+      ASSERT_EQ(
+          ImportWordList(*reopened, source, clear_first, {}, upkeep.limits)
+              .status,
+          ImportStatus::kDone)
+          << upkeep.name;
+      EXPECT_FALSE(store::StoreTestAccess::HasDrawIndex(*reopened))
+          << upkeep.name << (clear_first ? ", clear-read" : ", add-read");
+    }
+  }
 }
 
 TEST_F(WordListBulkTest, AStoppedReadLeavesTableIndexAndPragmasAsTheyWere) {
@@ -138,30 +218,34 @@ TEST_F(WordListBulkTest, AStoppedReadLeavesTableIndexAndPragmasAsTheyWere) {
   const std::string before = testing::TableDump(file.path());
   const std::int64_t nouns_before =
       db().CountShiritoriWords({"い", 0, 99, true});
-  for (bool clear_first : {false, true}) {
-    for (auto stage :
-         {ProgressStep::Stage::kReading, ProgressStep::Stage::kStoring}) {
-      std::vector<ProgressStep> steps;
-      const ImportResult result =
-          Read(BigList(), clear_first, [&](const ProgressStep& step) {
-            steps.push_back(step);
-            return step.stage != stage;
-          });
-      const std::string name =
-          std::string(clear_first ? "clear" : "add") +
-          (stage == ProgressStep::Stage::kReading ? " while reading"
-                                                  : " while storing");
-      EXPECT_EQ(result.status, ImportStatus::kStopped) << name;
-      EXPECT_EQ(ImportMessage(result, "f"),
-                "読込みを中止しました\r言葉の表は読込みの前のままです")
-          << name;
-      ASSERT_FALSE(steps.empty()) << name;
-      EXPECT_EQ(steps.back().stage, stage) << name;
-      EXPECT_TRUE(testing::TableDump(file.path()) == before) << name;
-      EXPECT_EQ(PragmasOf(db()), pragmas) << name;
-      EXPECT_EQ(db().CountShiritoriWords({"い", 0, 99, true}), nouns_before)
-          << name;
-      testing::ExpectIndexAgreesWithSql(db(), name.c_str());
+  for (const Upkeep& upkeep : kUpkeeps) {
+    for (bool clear_first : {false, true}) {
+      for (auto stage :
+           {ProgressStep::Stage::kReading, ProgressStep::Stage::kStoring}) {
+        std::vector<ProgressStep> steps;
+        const ImportResult result = Read(
+            BigList(), clear_first,
+            [&](const ProgressStep& step) {
+              steps.push_back(step);
+              return step.stage != stage;
+            },
+            upkeep.limits);
+        const std::string name =
+            std::string(upkeep.name) + (clear_first ? ", clear" : ", add") +
+            (stage == ProgressStep::Stage::kReading ? " while reading"
+                                                    : " while storing");
+        EXPECT_EQ(result.status, ImportStatus::kStopped) << name;
+        EXPECT_EQ(ImportMessage(result, "f"),
+                  "読込みを中止しました\r言葉の表は読込みの前のままです")
+            << name;
+        ASSERT_FALSE(steps.empty()) << name;
+        EXPECT_EQ(steps.back().stage, stage) << name;
+        EXPECT_TRUE(testing::TableDump(file.path()) == before) << name;
+        EXPECT_EQ(PragmasOf(db()), pragmas) << name;
+        EXPECT_EQ(db().CountShiritoriWords({"い", 0, 99, true}), nouns_before)
+            << name;
+        testing::ExpectIndexAgreesWithSql(db(), name.c_str());
+      }
     }
   }
 }
@@ -432,9 +516,56 @@ TEST_F(WordListBulkTest, AFileTooLargeToHoldIsRefusedAndChangesNothing) {
     EXPECT_NE(message.find("言葉の表は読込みの前のままです"),
               std::string::npos);
     EXPECT_TRUE(testing::TableDump(file.path()) == before);
+
+    // The check foretells it, and holds no more than the read for it.
+    StringByteSource source(list.Bytes());
+    const ListCheck check = CheckWordList(source, clear_first, "f", {}, limits);
+    EXPECT_EQ(check.failures, 1);
+    const auto failure =
+        std::find_if(check.problems.begin(), check.problems.end(),
+                     [](const ListProblem& p) { return !p.skipped; });
+    ASSERT_NE(failure, check.problems.end());
+    EXPECT_NE(failure->reason.find("ファイルが大きすぎます"), std::string::npos)
+        << failure->reason;
   }
-  // Within the limit the same file reads.
+  // Within the limit the same file reads, and checks without a fault.
+  StringByteSource source(list.Bytes());
+  EXPECT_EQ(CheckWordList(source, true, "f").failures, 0);
   EXPECT_EQ(Read(list.Bytes(), true).status, ImportStatus::kDone);
+}
+
+// A check holds no more than a read of the file would: a million lines,
+// each a pair of its own with a reading that is not kana (a warning each),
+// and one of them again at the end, checked in a child with room for not much
+// more than the read's records. A set of the pairs and a list of the
+// problems took several times that.
+TEST(WordListCheckMemory, AMillionLinesWithAWarningEachAreCheckedInBounds) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+#endif
+  constexpr int kMillion = 1'000'000;
+  std::string bytes = Sjis("読み,言葉\r\n");
+  bytes.reserve(std::size_t{20} * kMillion);
+  for (int i = 0; i < kMillion; ++i) {
+    const std::string n = std::to_string(i);
+    bytes += "k" + n + ",w" + n + "\r\n";
+  }
+  bytes += "k7,w7\r\n";
+  ExpectRightInChildWithRoomFor(96 << 20, [&] {
+    int warnings = 0;
+    std::string failure;
+    StringByteSource source(bytes);
+    const ListCheck check =
+        CheckWordList(source, true, "f", [&](const ListProblem& problem) {
+          warnings += problem.warning;
+          if (!problem.warning && !problem.skipped) failure = problem.reason;
+        });
+    return warnings == kMillion + 1 && check.warnings == kMillion + 1 &&
+           check.failures == 1 && check.words == kMillion &&
+           check.problems.empty() &&
+           failure == std::to_string(kMillion + 2) +
+                          "行目の「k7」「w7」は前の行にもあります";
+  });
 }
 
 // Memory runs out in the middle of a read: a message, never the end of the
@@ -445,29 +576,15 @@ TEST_F(WordListBulkTest, MemoryRunningOutIsAMessageAndChangesNothing) {
 #endif
   const std::string bytes = LargeList().Bytes();
   const std::string before = testing::TableDump(file.path());
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Room for little more than the process holds now: not for a window of
-    // the file.
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    statm >> pages;
-    const rlim_t held = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE);
-    const rlimit limit{held + (4 << 20), held + (4 << 20)};
-    ::setrlimit(RLIMIT_AS, &limit);
+  // Room for little more than the process holds now: not for a window of
+  // the file.
+  ExpectRightInChildWithRoomFor(4 << 20, [&] {
     const ImportResult result = Read(bytes, true);
     const std::string message = ImportMessage(result, "f");
-    const bool told =
-        result.status == ImportStatus::kNoMemory &&
-        message.find("メモリが足りません") != std::string::npos &&
-        message.find("言葉の表は読込みの前のままです") != std::string::npos;
-    ::_exit(told ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return result.status == ImportStatus::kNoMemory &&
+           message.find("メモリが足りません") != std::string::npos &&
+           message.find("言葉の表は読込みの前のままです") != std::string::npos;
+  });
   EXPECT_TRUE(testing::TableDump(file.path()) == before);
 }
 
@@ -564,17 +681,21 @@ TEST_F(WordListBulkTest, ARefusalWhileStoringNamesItsLineAndChangesNothing) {
       "WHEN NEW.言葉 = '語5000' BEGIN SELECT RAISE(ABORT, 'no'); END");
   const Pragmas pragmas = PragmasOf(db());
   const std::string before = testing::TableDump(file.path());
-  for (bool clear_first : {false, true}) {
-    const ImportResult result = Read(BigList(), clear_first);
-    EXPECT_EQ(result.status, ImportStatus::kStoreFailed) << clear_first;
-    EXPECT_EQ(result.line, 5002) << clear_first;
-    EXPECT_EQ(ImportMessage(result, "f"),
-              "読込みに失敗しました\r5002行目の言葉を登録できませんでした。"
-              "データファイルが受け付けない値です。"
-              "\r言葉の表は読込みの前のままです");
-    EXPECT_TRUE(testing::TableDump(file.path()) == before) << clear_first;
-    EXPECT_EQ(PragmasOf(db()), pragmas) << clear_first;
-    testing::ExpectIndexAgreesWithSql(db(), "after a refusal");
+  for (const Upkeep& upkeep : kUpkeeps) {
+    SCOPED_TRACE(upkeep.name);
+    for (bool clear_first : {false, true}) {
+      const ImportResult result =
+          Read(BigList(), clear_first, {}, upkeep.limits);
+      EXPECT_EQ(result.status, ImportStatus::kStoreFailed) << clear_first;
+      EXPECT_EQ(result.line, 5002) << clear_first;
+      EXPECT_EQ(ImportMessage(result, "f"),
+                "読込みに失敗しました\r5002行目の言葉を登録できませんでした。"
+                "データファイルが受け付けない値です。"
+                "\r言葉の表は読込みの前のままです");
+      EXPECT_TRUE(testing::TableDump(file.path()) == before) << clear_first;
+      EXPECT_EQ(PragmasOf(db()), pragmas) << clear_first;
+      testing::ExpectIndexAgreesWithSql(db(), "after a refusal");
+    }
   }
 }
 

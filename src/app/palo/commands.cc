@@ -171,16 +171,17 @@ int Export(const Call& call, shell::AppContext& app, Terminal& terminal) {
 
 // Needs no data file: nothing is stored.
 int Check(const Call& call, Terminal& terminal) {
+  // Said as found: a file may have a problem on every line.
+  const auto say = [&](const word_list::ListProblem& problem) {
+    (problem.skipped || problem.warning ? terminal.out : terminal.err)
+        << AsLines(problem.reason);
+  };
   word_list::ListCheck check;
   if (IsStandardStream(call.file)) {
     StreamByteSource source(terminal.in);
-    check = word_list::CheckWordList(source, call.clear, ListName(call));
+    check = word_list::CheckWordList(source, call.clear, ListName(call), say);
   } else {
-    check = word_list::CheckWordListFile(call.file, call.clear);
-  }
-  for (const word_list::ListProblem& problem : check.problems) {
-    (problem.skipped || problem.warning ? terminal.out : terminal.err)
-        << AsLines(problem.reason);
+    check = word_list::CheckWordListFile(call.file, call.clear, say);
   }
   terminal.out << "レコード " << check.records << "、言葉 " << check.words
                << "、読み飛ばし " << check.skipped << "、失敗 "
