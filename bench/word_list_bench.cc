@@ -7,9 +7,9 @@
 //   add-read of N/10 stored words with the draw index built, beside the
 //     same without it;
 //   add-read of N new words, and of the N stored, into the N-word file
-//     opened as the program opens it (the draw index built, being built, and
-//     being built on a busy machine), beside the same opened as palo opens
-//     it, each with its peak memory;
+//     opened as the program opens it (the draw index built, and being
+//     built), beside the same opened as palo opens it, each with its peak
+//     memory;
 //   palo's check of the N lines beside a clear-read of them as palo, each
 //     with its peak memory;
 //   save of N words beside `sqlite3 -csv` of the same rows to a file;
@@ -22,12 +22,11 @@
 // median of its repetitions; a table of the medians closes the output.
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
-#include <sched.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +39,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data_files.h"
@@ -290,6 +288,9 @@ std::vector<double> InChild(const std::function<std::vector<double>()>& work) {
   if (child < 0) throw std::runtime_error("no fork");
   if (child == 0) {
     ::close(pipe_ends[0]);
+    // What this process freed before, still resident, would take the
+    // child's first allocations and hide them from its peak.
+    ::malloc_trim(0);
     int code = 0;
     try {
       const std::vector<double> figures = work();
@@ -374,46 +375,19 @@ void BM_AddReadNew(benchmark::State& state) {
 }
 
 // An add-read into the N-word file opened as the program opens it: with
-// the draw index built first; while it is being built (the read chosen the
-// moment the file opens); and so on a machine whose processors are all
-// busy, where the build (SCHED_IDLE) waits out the whole read. Beside the
-// same read opened as palo opens it, without the index. Each in a process
+// the draw index built first, and while it is being built (the read chosen
+// the moment the file opens). Beside the same read opened as palo opens
+// it, without the index. Each in a process
 // of its own; the peak runs until the index is whole again after the read,
 // above the program at rest with its index built (palo's above its own).
 // Of N new words, and of the N stored words read again.
-enum class Index { kNone, kBuilt, kBuilding, kBuildingBusy };
+enum class Index { kNone, kBuilt, kBuilding };
 
 struct AsTheProgram {
   double read_s = 0;   // the read
   double whole_s = 0;  // until the index is whole after it
   double rest_mib = 0;
   double peak_mib = 0;
-};
-
-// Threads that keep every processor of this process busy until stopped.
-class Busy {
- public:
-  Busy() {
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    ::sched_getaffinity(0, sizeof cpus, &cpus);
-    for (int i = 0; i < CPU_COUNT(&cpus); ++i) {
-      spinners_.emplace_back([this] {
-        while (!stop_.load(std::memory_order_relaxed)) {
-        }
-      });
-    }
-  }
-  ~Busy() { Stop(); }
-  void Stop() {
-    stop_ = true;
-    for (std::thread& t : spinners_) t.join();
-    spinners_.clear();
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::vector<std::thread> spinners_;
 };
 
 AsTheProgram ReadAsTheProgram(Index index, const fs::path& list) {
@@ -424,13 +398,10 @@ AsTheProgram ReadAsTheProgram(Index index, const fs::path& list) {
     auto opened = store::Store::Open(f.Copy(f.big_file, "as-program"), options);
     auto& db = std::get<std::unique_ptr<store::Store>>(opened);
     if (index == Index::kBuilt) db->CountShiritoriWords({});
-    std::optional<Busy> busy;
-    if (index == Index::kBuildingBusy) busy.emplace();
     const PeakMemory memory;
     const auto start = Clock::now();
     ExpectDone(word_list::ImportWordListFile(*db, list.string(), false));
     const double read = Since(start);
-    busy.reset();
     if (index != Index::kNone) db->CountShiritoriWords({});
     return std::vector<double>{read, Since(start), memory.rest(),
                                memory.rest() + memory.Above()};
@@ -447,9 +418,7 @@ void BM_AddReadAsTheProgram(benchmark::State& state) {
   const struct {
     const char* name;
     Index index;
-  } cases[] = {{"index built", Index::kBuilt},
-               {"mid-build", Index::kBuilding},
-               {"mid-build, busy machine", Index::kBuildingBusy}};
+  } cases[] = {{"index built", Index::kBuilt}, {"mid-build", Index::kBuilding}};
   for (auto _ : state) {
     for (const auto& list : lists) {
       const std::string read = std::string("add-read of ") + list.name;
@@ -464,7 +433,6 @@ void BM_AddReadAsTheProgram(benchmark::State& state) {
         const std::string name = read + ", " + c.name;
         figures[name + ": MiB above rest"].push_back(ours.peak_mib - rest);
         figures[name + ": index whole"].push_back(ours.whole_s);
-        if (c.index == Index::kBuildingBusy) continue;  // timed under load
         figures[name].push_back(ours.read_s);
       }
       figures[read + ": the program's MiB at rest"].push_back(rest);
