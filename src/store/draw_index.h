@@ -56,6 +56,7 @@ class DrawIndex {
   void Remove(const WordRow& row);
   // Whether writes are followed at all (an index, or a build's queue).
   bool following() const { return index_ || build_; }
+  bool building() const { return build_ != nullptr; }
 
   // What a transaction of many writes puts back when it rolls back: the
   // index as it stood when it is taken (for a table about to be emptied),

@@ -130,7 +130,29 @@ void CheckpointOnItsOwn(const std::string& path) {
   }
 }
 
+// A build's snapshot would lack writes still held in a transaction: then
+// the first draw makes the index on the connection itself.
+void StartBuildOutsideTransaction(Store& store) {
+  if (sqlite3_get_autocommit(store.shared().db->getHandle())) {
+    store.shared().index.StartBuild();
+  }
+}
+
 }  // namespace
+
+DrawIndexBuildPause::DrawIndexBuildPause(Store& store) : store_(store) {
+  DrawIndex& index = store_.shared().index;
+  if (index.building()) {
+    index.Forget();
+    paused_ = true;
+  }
+}
+
+DrawIndexBuildPause::~DrawIndexBuildPause() {
+  if (paused_ && !store_.shared().index.following()) {
+    StartBuildOutsideTransaction(store_);
+  }
+}
 
 WordBulkWrite::WordBulkWrite(Store& store, bool clear_first, IndexUpkeep upkeep)
     : store_(store), clear_first_(clear_first), upkeep_(upkeep) {
@@ -518,7 +540,7 @@ void WordBulkWrite::Finish() {
     // The page cache just given up goes back to the system first: the
     // build's threads take theirs from arenas of their own.
     ::malloc_trim(0);
-    index().StartBuild();
+    StartBuildOutsideTransaction(store_);
   }
 }
 

@@ -34,6 +34,22 @@ inline constexpr int kBulkCacheKiB = 32 * 1024;
 // build. For a write of many rows.
 enum class IndexUpkeep { kFeed, kRebuild };
 
+// A build of the draw index under way is stopped while a read takes its
+// file in and sorts it, whose peak its memory would otherwise add to, and
+// started afresh once the read is over, however it ends (unless the read's
+// bulk write started one itself). Draws meanwhile go by kids.
+class DrawIndexBuildPause {
+ public:
+  explicit DrawIndexBuildPause(Store& store);
+  ~DrawIndexBuildPause();
+  DrawIndexBuildPause(const DrawIndexBuildPause&) = delete;
+  DrawIndexBuildPause& operator=(const DrawIndexBuildPause&) = delete;
+
+ private:
+  Store& store_;
+  bool paused_ = false;
+};
+
 class WordBulkWrite {
  public:
   struct Row {

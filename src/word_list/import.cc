@@ -128,6 +128,7 @@ namespace {
 ImportResult ImportAll(store::Store& store, ByteSource& source,
                        bool clear_first, const ProgressFn& progress,
                        const ReadLimits& limits) {
+  const store::DrawIndexBuildPause pause(store);
   ImportResult result;
   WordListReader reader(source);
   ListRecord header;

@@ -165,22 +165,43 @@ TEST_F(WordListBulkTest, TheIndexAfterReadsThatChangeAddAndDeleteIsSqlites) {
 }
 
 // The read begins while the index is being built, by one thread or in
-// parts; a draw right after it answers while the index is built again.
+// parts, and ends in every way a read can; a draw right after it answers
+// while the index is built again, and the index is then the table's.
 TEST_F(WordListBulkTest, AReadRightAfterOpeningKeepsTheIndexBeingBuilt) {
+  const auto stop_storing = [](const ProgressStep& step) {
+    return step.stage != ProgressStep::Stage::kStoring;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool clear_first;
+    ProgressFn progress;
+    ImportStatus status;
+  } reads[] = {
+      {"add-read", BigList(), false, {}, ImportStatus::kDone},
+      {"clear-read", BigList(), true, {}, ImportStatus::kDone},
+      {"stopped add-read", BigList(), false, stop_storing,
+       ImportStatus::kStopped},
+      {"clear-read of a pair twice",
+       BigList() + Sjis("いぬ,犬\r\n"),
+       true,
+       {},
+       ImportStatus::kDuplicate},
+  };
   const store::OpenOptions in_parts{.kids_per_build_part = 500};
   for (const Upkeep& upkeep : kUpkeeps) {
     for (const store::OpenOptions& options : {store::OpenOptions{}, in_parts}) {
-      const std::string name =
-          std::string(upkeep.name) + (options.kids_per_build_part == 500
-                                          ? ", built in parts"
-                                          : ", built by one thread");
-      auto reopened = file.Reopen(options);  // the build has begun
-      for (const bool clear_first : {false, true}) {
-        StringByteSource source(BigList());
-        ASSERT_EQ(
-            ImportWordList(*reopened, source, clear_first, {}, upkeep.limits)
-                .status,
-            ImportStatus::kDone)
+      for (const auto& read : reads) {
+        const std::string name =
+            std::string(upkeep.name) + ", " + read.name +
+            (options.kids_per_build_part == 500 ? ", built in parts"
+                                                : ", built by one thread");
+        auto reopened = file.Reopen(options);  // the build has begun
+        StringByteSource source(read.bytes);
+        ASSERT_EQ(ImportWordList(*reopened, source, read.clear_first,
+                                 read.progress, upkeep.limits)
+                      .status,
+                  read.status)
             << name;
         EXPECT_TRUE(
             reopened
