@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "shell/kit.h"
@@ -15,8 +16,11 @@ using shell::NewLabel;
 using shell::Q;
 
 namespace {
-constexpr int kReadingColumnWidth = 150;
-constexpr int kWordColumnWidth = 170;
+// Narrow enough that the list, drawn larger with the larger text, still
+// fits beside the centred registration screen on a 1366 px screen instead
+// of being pushed over it.
+constexpr int kReadingColumnWidth = 105;
+constexpr int kWordColumnWidth = 130;
 }  // namespace
 
 SameWordScreen::SameWordScreen(shell::AppContext& app, MainScreenSize main_size)
@@ -79,16 +83,20 @@ void SameWordScreen::SetRows(const std::vector<store::WordRow>& rows) {
   }
 }
 
-void SameWordScreen::OnLoad() {
+void SameWordScreen::OnLoad() { PlaceBesideMainScreens(); }
+
+void SameWordScreen::PlaceBesideMainScreens() {
   const std::optional<QRect> where = ScreenArea();
   if (!where) return;
   const QRect area = *where;
-  // Right of the centred main screens (the registration screen is as wide
-  // as the shiritori screen).
   QSize main = size();
-  if (std::optional<QSize> given = main_size_ ? main_size_() : std::nullopt) {
+  const std::optional<QSize> given = main_size_ ? main_size_() : std::nullopt;
+  shell::Screen* toroku = app_.screens->Find(shell::kTorokuForm);
+  if (given) {
     main = *given;
-  } else if (shell::Screen* toroku = app_.screens->Find(shell::kTorokuForm)) {
+    // The two are not quite as wide here: the list stands clear of both.
+    if (toroku) main.setWidth(std::max(main.width(), toroku->width()));
+  } else if (toroku) {
     main = toroku->size();
   }
   int left = (area.width() - main.width()) / 2 + main.width();

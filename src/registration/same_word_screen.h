@@ -30,6 +30,9 @@ class SameWordScreen : public shell::Screen {
   SameWordScreen(shell::AppContext& app, MainScreenSize main_size);
 
   void SetRows(const std::vector<store::WordRow>& rows);
+  // To the right of the centred main screens, beside the wider of the
+  // shiritori and the registration screen, so that it covers neither.
+  void PlaceBesideMainScreens();
 
  protected:
   void OnLoad() override;

@@ -402,7 +402,11 @@ void TorokuScreen::ShowSameReadingWords(const QString& word,
   auto* list = app_.screens->Get<SameWordScreen>(kSameWordForm);
   if (!list) return;
   list->SetRows(rows);
-  if (!list->isVisible()) app_.screens->Show(kSameWordForm);
+  if (!list->isVisible()) {
+    // Loaded before this screen, it could not stand clear of it then.
+    list->PlaceBesideMainScreens();
+    app_.screens->Show(kSameWordForm);
+  }
 }
 
 void TorokuScreen::ReopenEntry() {

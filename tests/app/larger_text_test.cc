@@ -157,6 +157,19 @@ TEST_F(LargerTextTest, ThePictureCardsFitBesideTheBoardAtEitherSize) {
   }
 }
 
+// Drawn larger, the same-reading list was pushed back over the right of
+// the registration screen and hid its reading column behind it.
+TEST_F(LargerTextTest, TheSameReadingListFitsBesideTheRegistrationScreen) {
+  for (bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "normal");
+    auto program = Start(large);
+    QWidget* toroku = program->screens->Load(shell::kTorokuForm);
+    QWidget* list = program->screens->Load(shell::kSameWordForm);
+    EXPECT_LE(list->width() + shell::kWindowFrameWidth,
+              (shell::kSmallestScreenWidth - toroku->width()) / 2);
+  }
+}
+
 // The help's lines for a child wrapped in the middle of a word.
 TEST_F(LargerTextTest, TheHelpsLinesForAChildFitWithoutWrapping) {
   for (bool large : {false, true}) {
@@ -231,7 +244,8 @@ std::pair<std::vector<std::string>, int> DrawnLines(QLabel* label) {
 // pictures no taller than its letters.
 TEST_F(LargerTextTest, ALongHintIsShownWholeInTheBubbleWithItsPicturesLarge) {
   const std::string hint =
-      "ヒントだよ：🪐プラネタリウム（ぷらねたりうむ）、🤴プリンス（ぷり"
+      "ヒントだよ：🪐プラネタリウム（ぷらねたりうむ）、🤴プリンス（ぷ"
+      "り"
       "ん"
       "す"
       "）、"

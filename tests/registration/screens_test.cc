@@ -366,7 +366,9 @@ TEST_F(TorokuScreenTest, TheListStandsRightOfTheMainScreens) {
   runtime->Unload(kSameWordForm);
   runtime->Register("frmShiri", [](shell::AppContext& a) {
     auto* shiri = new Screen(a, "frmShiri", "ワドリミナ　（しりとり）");
-    shiri->setFixedSize(300, 200);
+    // Narrower than the registration screen: the list must stand clear of
+    // the wider one.
+    shiri->setFixedSize(100, 200);
     return shiri;
   });
   runtime->Load("frmShiri");
@@ -376,7 +378,10 @@ TEST_F(TorokuScreenTest, TheListStandsRightOfTheMainScreens) {
   });
   Screen* list = runtime->Load(kSameWordForm);
   const QRect area = list->screen()->geometry();
-  int left = (area.width() - 300) / 2 + 300;
+  // Beside the wider of the two main screens, at the shiritori screen's
+  // height.
+  const int main = std::max(300, runtime->Find(shell::kTorokuForm)->width());
+  int left = (area.width() - main) / 2 + main;
   if (left + list->width() > area.width()) left = area.width() - list->width();
   EXPECT_EQ(list->pos(), QPoint(area.left() + left,
                                 area.top() + ((area.height() - 200) / 2) / 2));
