@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "store/store_internal.h"
+#include "store/statements.h"
 
 namespace wadorimina::store {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "store/background.h"
 #include "store/schema.h"
-#include "store/store_internal.h"
+#include "store/statements.h"
 
 namespace wadorimina::store {
 namespace {
