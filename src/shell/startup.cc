@@ -96,6 +96,7 @@ class LaterLoads : public QObject {
     if (begun_) return;
     begun_ = true;
     if (first_) first_->removeEventFilter(this);
+    if (app_.data.DataFile) app_.data.DataFile->StartBackground();
     QTimer::singleShot(0, this, &LaterLoads::LoadNext);
   }
 
@@ -135,8 +136,11 @@ std::optional<store::OpenError> InitProgram(AppContext& app,
                                             const std::string& folder) {
   app.flags = AppFlags{};
   Progress(app, 2);
+  // The background work waits until the first screen is drawn.
+  store::OpenOptions later;
+  later.start_background = false;
   if (auto error =
-          store::OpenDataFile(app.data, folder + "/" + kDataFileName)) {
+          store::OpenDataFile(app.data, folder + "/" + kDataFileName, later)) {
     return error;
   }
   Progress(app, 3);

@@ -351,8 +351,9 @@ std::variant<std::unique_ptr<Store>, OpenError> Store::Open(
       store->AddPictureTable();
       store->shared_->index.AddSeasonIndex();
     }
-    if (!check_now) store->StartDamageCheck();
-    if (options.build_draw_index) store->shared_->index.StartBuild();
+    store->check_pending_ = !check_now;
+    store->build_pending_ = options.build_draw_index;
+    if (options.start_background) store->StartBackground();
     return store;
   } catch (const SQLite::Exception& e) {
     return ErrorFrom(path, e);
@@ -476,7 +477,28 @@ void Store::StartDamageCheck() {
   }
 }
 
+void Store::StartBackground() {
+  if (check_pending_) {
+    check_pending_ = false;
+    StartDamageCheck();
+  }
+  if (build_pending_) {
+    build_pending_ = false;
+    // A draw that came first has built it already; inside a transaction
+    // the snapshots would lack its writes, and the first draw builds it.
+    if (!shared_->index.following() &&
+        sqlite3_get_autocommit(db().getHandle())) {
+      shared_->index.StartBuild();
+    }
+  }
+}
+
 void Store::AwaitCheck(Hold hold) {
+  // A write before StartBackground: the check starts now, as at opening.
+  if (check_pending_) {
+    check_pending_ = false;
+    StartDamageCheck();
+  }
   sqlite3* handle = db().getHandle();
   NoteHeldGone();
   if (check_ && !damaged_) {
@@ -564,7 +586,9 @@ std::optional<Failure> Store::TakeHeldWritesLost() {
   return std::exchange(held_lost_, std::nullopt);
 }
 
-bool Store::DamageCheckUnderWay() const { return check_ && !check_->done(); }
+bool Store::DamageCheckUnderWay() const {
+  return check_pending_ || (check_ && !check_->done());
+}
 
 bool Store::TakeDamageFound() {
   if (transact_depth_ > 0) return false;
@@ -598,10 +622,11 @@ Failure Store::Classify(const std::exception& error) {
 // --- the run's data file ---
 
 std::optional<OpenError> OpenDataFile(DataFileSlot& slot,
-                                      const std::string& path) {
+                                      const std::string& path,
+                                      const OpenOptions& options) {
   slot.DataFilePath = path;
   slot.DataFile.reset();
-  auto opened = Store::Open(path);
+  auto opened = Store::Open(path, options);
   if (auto* error = std::get_if<OpenError>(&opened)) return *error;
   slot.DataFile = std::move(std::get<std::unique_ptr<Store>>(opened));
   return std::nullopt;

@@ -168,6 +168,10 @@ struct OpenOptions {
   // Without it the draw index is built by the first draw that needs it: for
   // work that never draws (saving, reading or checking a word list).
   bool build_draw_index = true;
+  // Without it a large file's damage check and the draw index's build wait
+  // for StartBackground: a program starts them once its first screen is
+  // up, so that they do not slow the building of it.
+  bool start_background = true;
 };
 
 class Store {
@@ -209,11 +213,15 @@ class Store {
   // damage that no write has met yet, so that it can be told. A check that
   // has ended settles the held writes here too.
   bool TakeDamageFound();
+  // True also while the check waits for StartBackground.
   bool DamageCheckUnderWay() const;
   bool HoldsWrites() const { return held_; }
   // Once: why held writes that were accepted could not be kept (the commit
   // failed, or SQLite undid them with a failed write).
   std::optional<Failure> TakeHeldWritesLost();
+  // Starts what Open left for later. A write that comes first starts the
+  // check itself, and a draw builds the index it needs.
+  void StartBackground();
 
   // --- Ｔ言葉 ---
   std::optional<WordRow> FindWord(std::string_view reading,
@@ -376,6 +384,9 @@ class Store {
   // Transact's nesting, and whether its outermost began the transaction.
   int transact_depth_ = 0;
   bool transact_began_ = false;
+  // Left by Open for StartBackground.
+  bool check_pending_ = false;
+  bool build_pending_ = false;
 };
 
 // The one open data file of the run.
@@ -386,7 +397,8 @@ struct DataFileSlot {
 
 // Sets DataFilePath to path, then opens it. An error leaves DataFile unset.
 std::optional<OpenError> OpenDataFile(DataFileSlot& slot,
-                                      const std::string& path);
+                                      const std::string& path,
+                                      const OpenOptions& options = {});
 void CloseDataFile(DataFileSlot& slot);
 
 }  // namespace wadorimina::store

@@ -178,6 +178,53 @@ TEST(StoreDamage, ALargeFileIsCheckedWhileItIsUsed) {
   }
 }
 
+// A program may leave a large file's check and index build until its first
+// screen is up: the check still comes before the first write, and the
+// words written meanwhile are in the index built after.
+TEST(StoreDamage, ALargeFileWhoseBackgroundWaitsIsStillCheckedFirst) {
+  const struct {
+    const char* name;
+    bool damaged;
+    bool write_first;  // before StartBackground
+  } kCases[] = {
+      {"sound, written before the start", false, true},
+      {"sound, started before the write", false, false},
+      {"damaged, written before the start", true, true},
+      {"damaged, started before the write", true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = MakeFile(dir.path());
+    if (c.damaged) testing::OverwriteMiddlePage(path);
+    const std::string before = testing::FileBytes(path);
+    auto opened = Store::Open(path, OpenOptions{.background_check_pages = 0,
+                                                .start_background = false});
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Store>>(opened));
+    std::unique_ptr<Store> s =
+        std::move(std::get<std::unique_ptr<Store>>(opened));
+    EXPECT_TRUE(s->DamageCheckUnderWay()) << "waiting counts as under way";
+    EXPECT_FALSE(s->TakeDamageFound());
+    if (!c.write_first) s->StartBackground();
+    // Held until the check has ended, or refused once it found damage.
+    s->PutWord("稲", "いね", std::string("名詞"), std::nullopt, 2, 2);
+    if (c.write_first) s->StartBackground();
+    EXPECT_EQ(s->Checked(), !c.damaged);
+    EXPECT_FALSE(s->DamageCheckUnderWay());
+    if (c.damaged) {
+      s.reset();
+      EXPECT_EQ(testing::FileBytes(path), before);
+      continue;
+    }
+    EXPECT_EQ(s->WordsWithReading("いね").size(), 1u);
+    // The index against the table itself.
+    const ShiritoriFilter filter{.head = "い"};
+    EXPECT_EQ(s->CountShiritoriWords(filter),
+              static_cast<std::int64_t>(s->ShiritoriWordsBySql(filter).size()));
+    EXPECT_GT(s->CountShiritoriWords(filter), 0);
+  }
+}
+
 // A large file that another tool left without WAL keeps its journal mode,
 // and every byte, until its check has found it sound.
 TEST(StoreDamage, ALargeFileWithoutWalIsSwitchedOnlyOnceFoundSound) {
