@@ -8,6 +8,7 @@
 
 #include "shell/frm_menu.h"
 #include "shell/frm_start.h"
+#include "shell/grownup_lock.h"
 #include "shell/kana_display.h"
 #include "shell/screen.h"
 #include "shell/screen_scale.h"
@@ -58,12 +59,19 @@ bool LoadOrTell(AppContext& app, const LoadStep& step) {
   });
 }
 
+// A screen behind the grown-ups' lock is never the start screen while the
+// lock is on: the child would be in without the question. The menu comes.
+bool MayStartTheRun(std::string_view form, const store::Settings& settings) {
+  return !(settings.GrownupsOnly && GuardedByLock(form));
+}
+
 // The menu, the hub that every screen returns to, and the screens the
 // settings name as the start screen: built before the first paint.
-bool BuiltBeforeShowing(const LoadStep& step, const std::string& start_form) {
-  return step.form_name == std::string_view(kMenuForm) ||
+bool BuiltBeforeShowing(const LoadStep& step, const store::Settings& settings) {
+  if (step.form_name == std::string_view(kMenuForm)) return true;
+  return MayStartTheRun(step.form_name, settings) &&
          ScreenNameOfCaption(QString::fromUtf8(step.caption)) ==
-             QString::fromStdString(start_form);
+             QString::fromStdString(settings.StartForm);
 }
 
 // Waits for the first paint of the start screen, then loads one screen of
@@ -71,7 +79,7 @@ bool BuiltBeforeShowing(const LoadStep& step, const std::string& start_form) {
 class LaterLoads : public QObject {
  public:
   LaterLoads(AppContext& app, Screen* first)
-      : app_(app), first_(first), start_form_(app.settings.StartForm) {
+      : app_(app), first_(first), settings_(app.settings) {
     if (first) {
       first->installEventFilter(this);
     } else {
@@ -106,7 +114,7 @@ class LaterLoads : public QObject {
       const LoadStep& step = kLoadSteps[next_++];
       // One that failed before showing has been told of; the menu tries
       // it again when asked.
-      if (BuiltBeforeShowing(step, start_form_) ||
+      if (BuiltBeforeShowing(step, settings_) ||
           app_.screens->IsLoaded(QString::fromUtf8(step.form_name))) {
         continue;
       }
@@ -119,7 +127,7 @@ class LaterLoads : public QObject {
 
   AppContext& app_;
   QPointer<Screen> first_;
-  const std::string start_form_;
+  const store::Settings settings_;  // as start-up chose by them
   bool begun_ = false;
   std::size_t next_ = 0;
 };
@@ -154,7 +162,7 @@ std::optional<store::OpenError> InitProgram(AppContext& app,
   Progress(app, 4);
   // Only what the start shows is built before it is shown.
   for (const LoadStep& step : kLoadSteps) {
-    if (!BuiltBeforeShowing(step, app.settings.StartForm)) continue;
+    if (!BuiltBeforeShowing(step, app.settings)) continue;
     LoadOrTell(app, step);
     Progress(app, step.progress);
   }
@@ -258,7 +266,8 @@ int Main(AppContext& app, const std::string& folder,
     const QString wanted = QString::fromStdString(app.settings.StartForm);
     QStringList names;
     for (Screen* screen : screens.Loaded()) {
-      if (ScreenNameOfCaption(screen->Caption()) == wanted) {
+      if (ScreenNameOfCaption(screen->Caption()) == wanted &&
+          MayStartTheRun(screen->FormName().toStdString(), app.settings)) {
         names << screen->FormName();
       }
     }

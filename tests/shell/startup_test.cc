@@ -395,6 +395,33 @@ TEST_F(StartupTest, StartFormChoosesTheStartScreen) {
   }
 }
 
+TEST_F(StartupTest, AStartScreenBehindTheLockGivesTheMenuWhileItIsOn) {
+  struct {
+    const char* start_form;
+    const char* lock;
+    std::vector<std::string> visible;
+  } cases[] = {
+      {"しりとりルール", "1", {"frmMenu"}},
+      {"俳句のルール", "1", {"frmMenu"}},
+      {"オプション", "1", {"frmMenu"}},
+      {"言葉登録", "1", {"frmMenu"}},
+      {"しりとり", "1", {"frmShiri"}},
+      {"しりとりルール", "0", {"frmShiriRule"}},
+      {"オプション", "0", {"frmOption"}},
+  };
+  for (const auto& c : cases) {
+    TempDataFile file;
+    file.store().AddSetting("おとなの人だけ", std::string(c.lock));
+    StartedBefore(file, "開始時画面", c.start_form);
+    Program program(file.dir().string());
+    ASSERT_EQ(program.Start(), 0);
+    EXPECT_EQ(program.VisibleScreens(), c.visible)
+        << c.start_form << " lock " << c.lock;
+    EXPECT_TRUE(program.services.messages.empty());
+    EXPECT_TRUE(program.services.digit_questions.empty());
+  }
+}
+
 TEST_F(StartupTest, TheMenuSeedsTheGeneratorWhenItLoads) {
   Prepare({});
   Program program(file_.dir().string());
