@@ -1,9 +1,15 @@
 #include "shell/menu_pictures.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QtMath>
+#include <map>
+#include <tuple>
 
 namespace wadorimina::shell {
 
@@ -221,15 +227,64 @@ void PaintBook(QPainter& p) {
 
 namespace {
 
-QPixmap Paint(MenuPainter paint, qreal dpr) {
-  QPixmap pixmap(kMenuPictureSize * dpr);
-  pixmap.setDevicePixelRatio(dpr);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  paint(p);
-  return pixmap;
-}
+// A picture painted at the size it is drawn at, the first time it is drawn
+// there: the menu's first paint then paints one size of each, and a larger
+// text or screen gets sharp lines instead of a scaled copy.
+class PictureEngine : public QIconEngine {
+ public:
+  explicit PictureEngine(MenuPainter paint) : paint_(paint) {}
+
+  QIconEngine* clone() const override { return new PictureEngine(*this); }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return kMenuPictureSize.scaled(size, Qt::KeepAspectRatio);
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode,
+                 QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1.0);
+  }
+
+  // size is in device pixels here.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State,
+                       qreal) override {
+    const QSize fitted = kMenuPictureSize.scaled(size, Qt::KeepAspectRatio);
+    if (fitted.isEmpty()) return {};
+    const auto key = std::make_tuple(fitted.width(), fitted.height(),
+                                     static_cast<int>(mode));
+    if (auto it = painted_.find(key); it != painted_.end()) return it->second;
+    QPixmap pixmap(fitted);
+    pixmap.fill(Qt::transparent);
+    {
+      QPainter p(&pixmap);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.scale(static_cast<qreal>(fitted.width()) / kMenuPictureSize.width(),
+              static_cast<qreal>(fitted.height()) / kMenuPictureSize.height());
+      paint_(p);
+    }
+    if (mode != QIcon::Normal) {
+      // Greyed as the style greys any other picture.
+      QStyleOption option;
+      option.palette = QApplication::palette();
+      pixmap =
+          QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+    }
+    painted_[key] = pixmap;
+    return pixmap;
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+             QIcon::State state) override {
+    const qreal dpr = painter->device()->devicePixelRatioF();
+    QPixmap pixmap = scaledPixmap(rect.size() * dpr, mode, state, dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    painter->drawPixmap(rect.topLeft(), pixmap);
+  }
+
+ private:
+  MenuPainter paint_;
+  std::map<std::tuple<int, int, int>, QPixmap> painted_;
+};
 
 }  // namespace
 
@@ -240,12 +295,7 @@ QPen PictureOutline(double width) {
   return pen;
 }
 
-QIcon MenuPicture(MenuPainter paint) {
-  QIcon icon;
-  icon.addPixmap(Paint(paint, 1.0));
-  icon.addPixmap(Paint(paint, 2.0));
-  return icon;
-}
+QIcon MenuPicture(MenuPainter paint) { return QIcon(new PictureEngine(paint)); }
 
 QPixmap SplashPicture(int size) {
   QPixmap pixmap(size, size);
