@@ -65,18 +65,27 @@ void Record(benchmark::State& state, const std::string& name, double ours,
 
 // --- the children: a bare window, and the program up to its menu ---
 
-// Says "painted" on standard output at the first paint of a window it is
-// given, and ends the process there.
+// Says "painted" on standard output once the first paint of a window it is
+// given has ended (the window's own paint and its controls', put on the
+// screen), and ends the process there.
 class FirstPaint : public QObject {
  public:
   explicit FirstPaint(bool (*wanted)(QWidget*)) : wanted_(wanted) {}
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
+    if (event->type() == QEvent::Paint && !seen_) {
       auto* widget = qobject_cast<QWidget*>(object);
       if (widget && widget->isWindow() && wanted_(widget)) {
-        const char line[] = "painted\n";
-        (void)!write(1, line, sizeof line - 1);
-        std::_Exit(0);
+        seen_ = true;
+        // The controls are painted after the window, in the same pass;
+        // what is posted now runs once that pass is over.
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+              const char line[] = "painted\n";
+              (void)!write(1, line, sizeof line - 1);
+              std::_Exit(0);
+            },
+            Qt::QueuedConnection);
       }
     }
     return false;
@@ -84,6 +93,7 @@ class FirstPaint : public QObject {
 
  private:
   bool (*wanted_)(QWidget*);
+  bool seen_ = false;
 };
 
 int BareWindow(int argc, char** argv) {

@@ -36,7 +36,9 @@ struct WholeProgram {
   // screens that start-up builds after the first paint are built too.
   int Start() {
     const int status = app::Main(app, folder);
-    if (status == 0) EXPECT_TRUE(WaitForEveryScreen());
+    if (status == 0) {
+      EXPECT_TRUE(WaitForEveryScreen());
+    }
     return status;
   }
   // Runs the event loop until every screen of start-up is loaded.
