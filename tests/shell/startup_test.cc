@@ -330,10 +330,16 @@ TEST_F(StartupTest, AScreenThatCannotBeBuiltIsToldAndTheProgramGoesOn) {
       std::rethrow_exception(c.error);
     });
     ASSERT_EQ(app::Main(program.app, program.folder), 0) << c.broken;
-    QTimer wait;
-    wait.setSingleShot(true);
-    wait.start(300);
-    while (wait.isActive()) QCoreApplication::processEvents();
+    // Until every other screen is built and the broken one was tried.
+    EXPECT_TRUE(Program::WaitUntil([&] {
+      for (const LoadStep& step : kLoadSteps) {
+        if (step.form_name != std::string(c.broken) &&
+            !program.screens->IsLoaded(step.form_name)) {
+          return false;
+        }
+      }
+      return !program.services.messages.empty();
+    }));
     ASSERT_EQ(program.services.messages.size(), 1u) << c.broken;
     EXPECT_EQ(program.services.messages[0].text, c.message);
     EXPECT_EQ(program.VisibleScreens(), c.visible) << c.broken;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,18 +44,21 @@ struct WholeProgram {
   }
   // Runs the event loop until every screen of start-up is loaded.
   bool WaitForEveryScreen() {
-    auto all_loaded = [this] {
+    return WaitUntil([this] {
       for (const shell::LoadStep& step : shell::kLoadSteps) {
         if (!screens->IsLoaded(step.form_name)) return false;
       }
       return true;
-    };
+    });
+  }
+  // Runs the event loop until done says so, for at most ten seconds.
+  static bool WaitUntil(const std::function<bool()>& done) {
     QElapsedTimer waited;
     waited.start();
-    while (!all_loaded() && waited.elapsed() < 10000) {
+    while (!done() && waited.elapsed() < 10000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    return all_loaded();
+    return done();
   }
   shell::FrmMenu* Menu() {
     return qobject_cast<shell::FrmMenu*>(screens->Find(shell::kMenuForm));
