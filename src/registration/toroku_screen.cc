@@ -468,6 +468,9 @@ void TorokuScreen::cmdOboeta_Click() {
 
 void TorokuScreen::cmdEnd_Click() {
   ReturnToMenu();
+  // The next visit begins where a word is typed, not on とじる, where the
+  // first Enter would leave again.
+  if (txtYomi->isEnabled()) txtYomi->setFocus();
   hide();
 }
 

@@ -427,6 +427,14 @@ TEST_F(TorokuScreenTest, CloseHidesTheListAndShowsTheMenuKeepingTheEntry) {
   runtime->Show(kTorokuForm);
   EXPECT_TRUE(InEntryState());
   EXPECT_EQ(Text("txtYomi"), "");
+
+  // Left by とじる in the entry state, it is met again at the reading box,
+  // where an Enter does not leave it at once.
+  Child<QPushButton>("cmdEnd")->setFocus();
+  Click("cmdEnd");
+  runtime->Show(kTorokuForm);
+  EXPECT_EQ(runtime->Find(kTorokuForm)->focusWidget(),
+            Child<QLineEdit>("txtYomi"));
 }
 
 TEST_F(TorokuScreenTest, NothingHappensOnTheWayOutWhileShuttingDown) {
