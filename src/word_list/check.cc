@@ -26,7 +26,9 @@ class PairsSeen {
  public:
   // False when the pair was seen before.
   bool Insert(int line, const std::string& reading, const std::string& word) {
-    if ((texts_.size() + 1) * 2 > slots_.size()) Grow();
+    // Three quarters full at most: the tags spare most probes a look at the
+    // texts, and the table stays a third smaller than at half.
+    if ((texts_.size() + 1) * 4 > slots_.size() * 3) Grow();
     const std::uint64_t hash = Hash(reading, word);
     std::size_t at = hash & (slots_.size() - 1);
     for (; slots_[at] != 0; at = (at + 1) & (slots_.size() - 1)) {
