@@ -220,6 +220,15 @@ void WordBulkWrite::Begin() {
     Rollback();
     return;
   }
+  // The season words' index, kept up row by row, costs a write of many
+  // rows a fifth more than made afresh before the commit (a rollback puts
+  // it back), which also gives it to a large file made before it.
+  if (upkeep_ == IndexUpkeep::kRebuild &&
+      !Succeeded(db.tryExec("DROP INDEX IF EXISTS SeasonWord"))) {
+    failed_ = true;
+    Rollback();
+    return;
+  }
 
   // A store that follows no index (palo's) gets none from a read either.
   const bool followed = index().following();
@@ -485,6 +494,7 @@ bool WordBulkWrite::Commit() {
     Rollback();
     return false;
   }
+  if (upkeep_ == IndexUpkeep::kRebuild) index().AddSeasonIndex();
   if (!Succeeded(db().tryExec("COMMIT"))) {
     failed_tag_ = 0;
     Rollback();

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "reading/kana.h"
+#include "reading/utf8.h"
 #include "store/store.h"
 #include "store/store_test_access.h"
+#include "store/word_bulk.h"
 #include "store/word_records.h"
 #include "support/draw_check.h"
 #include "support/faults.h"
@@ -174,6 +177,45 @@ TEST(SeasonIndex, ALargeFileGetsItWhenItsWordsAreDeleted) {
   EXPECT_TRUE(HasSeasonIndex(f.path()));
   Fill(*s);
   testing::ExpectSeasonDrawsAgreeWithSql(*s, "refilled");
+}
+
+// A write of many rows makes the index afresh before it commits instead
+// of keeping it up row by row: the draws agree after it, a large file made
+// before the index gets it, and a write that is rolled back leaves the
+// index as it was.
+TEST(SeasonIndex, AWriteOfManyRowsMakesItAfresh) {
+  TempDataFile f;
+  Fill(f.store());
+  f.Close();
+  DropSeasonIndex(f.path());
+  auto s = f.Reopen({.background_check_pages = 1});
+  const std::vector<std::string> readings = {"はる", "なつ", "あき", "ふゆ",
+                                             "さくら"};
+  auto write = [&](bool commit) {
+    // The rows' views last until the commit.
+    std::vector<std::string> words;
+    for (const std::string& r : readings)
+      words.push_back(r + (commit ? "" : "x"));
+    WordBulkWrite bulk(*s, false, IndexUpkeep::kRebuild);
+    ASSERT_FALSE(bulk.failed());
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+      const std::string& r = readings[i];
+      WordBulkWrite::Row row;
+      row.word = words[i];
+      row.reading = r;
+      row.season_word = std::string_view("春");
+      row.chars = static_cast<int>(reading::CharCount(r));
+      row.sounds = reading::CountSounds(r);
+      ASSERT_EQ(bulk.Put(row), WriteResult::kAdded);
+    }
+    if (commit) ASSERT_TRUE(bulk.Commit());
+  };
+  write(true);
+  EXPECT_TRUE(HasSeasonIndex(f.path()));
+  testing::ExpectSeasonDrawsAgreeWithSql(*s, "after a write of many rows");
+  write(false);
+  EXPECT_TRUE(HasSeasonIndex(f.path()));
+  testing::ExpectSeasonDrawsAgreeWithSql(*s, "after one rolled back");
 }
 
 // Another program writing at the moment of opening is not waited for: the
