@@ -104,8 +104,11 @@ class LaterLoads : public QObject {
     if (begun_) return;
     begun_ = true;
     if (first_) first_->removeEventFilter(this);
-    if (app_.data.DataFile) app_.data.DataFile->StartBackground();
-    QTimer::singleShot(0, this, &LaterLoads::LoadNext);
+    QTimer::singleShot(0, this, [this] {
+      // Not while the screen is being painted: its controls come after it.
+      if (app_.data.DataFile) app_.data.DataFile->StartBackground();
+      LoadNext();
+    });
   }
 
   void LoadNext() {
