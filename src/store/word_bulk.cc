@@ -220,10 +220,11 @@ void WordBulkWrite::Begin() {
     Rollback();
     return;
   }
-  // The season words' index, kept up row by row, costs a write of many
-  // rows a fifth more than made afresh before the commit (a rollback puts
-  // it back), which also gives it to a large file made before it.
-  if (upkeep_ == IndexUpkeep::kRebuild &&
+  // The season words' index, kept up row by row, costs a clear-read of
+  // many rows a fifth more than made afresh before the commit (a rollback
+  // puts it back), which also gives it to a large file made before it. An
+  // add-read keeps it up: made afresh, it would cost the whole table.
+  if (RemakesSeasonIndex() &&
       !Succeeded(db.tryExec("DROP INDEX IF EXISTS SeasonWord"))) {
     failed_ = true;
     Rollback();
@@ -494,7 +495,7 @@ bool WordBulkWrite::Commit() {
     Rollback();
     return false;
   }
-  if (upkeep_ == IndexUpkeep::kRebuild) index().AddSeasonIndex();
+  if (RemakesSeasonIndex()) index().AddSeasonIndex();
   if (!Succeeded(db().tryExec("COMMIT"))) {
     failed_tag_ = 0;
     Rollback();

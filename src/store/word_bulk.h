@@ -99,6 +99,9 @@ class WordBulkWrite {
   void Rollback();
   void Finish();
   void CheckpointSoon();
+  bool RemakesSeasonIndex() const {
+    return clear_first_ && upkeep_ == IndexUpkeep::kRebuild;
+  }
   struct Feed;
   void StartFeed();
   // Waits for the rows on their way; false when the index could not take

@@ -179,11 +179,11 @@ TEST(SeasonIndex, ALargeFileGetsItWhenItsWordsAreDeleted) {
   testing::ExpectSeasonDrawsAgreeWithSql(*s, "refilled");
 }
 
-// A write of many rows makes the index afresh before it commits instead
-// of keeping it up row by row: the draws agree after it, a large file made
-// before the index gets it, and a write that is rolled back leaves the
-// index as it was.
-TEST(SeasonIndex, AWriteOfManyRowsMakesItAfresh) {
+// A clear-read of many rows makes the index afresh before it commits
+// instead of keeping it up row by row: the draws agree after it, a large
+// file made before the index gets it, and a write that is rolled back
+// leaves the index as it was. An add-read keeps up the index it finds.
+TEST(SeasonIndex, AClearReadOfManyRowsMakesItAfresh) {
   TempDataFile f;
   Fill(f.store());
   f.Close();
@@ -196,7 +196,7 @@ TEST(SeasonIndex, AWriteOfManyRowsMakesItAfresh) {
     std::vector<std::string> words;
     for (const std::string& r : readings)
       words.push_back(r + (commit ? "" : "x"));
-    WordBulkWrite bulk(*s, false, IndexUpkeep::kRebuild);
+    WordBulkWrite bulk(*s, true, IndexUpkeep::kRebuild);
     ASSERT_FALSE(bulk.failed());
     for (std::size_t i = 0; i < readings.size(); ++i) {
       const std::string& r = readings[i];
@@ -216,6 +216,19 @@ TEST(SeasonIndex, AWriteOfManyRowsMakesItAfresh) {
   write(false);
   EXPECT_TRUE(HasSeasonIndex(f.path()));
   testing::ExpectSeasonDrawsAgreeWithSql(*s, "after one rolled back");
+
+  {
+    WordBulkWrite bulk(*s, false, IndexUpkeep::kRebuild);
+    ASSERT_FALSE(bulk.failed());
+    WordBulkWrite::Row row;
+    row.word = "つばめ";
+    row.reading = "つばめ";
+    row.season_word = std::string_view("春");
+    row.chars = row.sounds = 3;
+    ASSERT_EQ(bulk.Put(row), WriteResult::kAdded);
+    ASSERT_TRUE(bulk.Commit());
+  }
+  testing::ExpectSeasonDrawsAgreeWithSql(*s, "after an add-read");
 }
 
 // Another program writing at the moment of opening is not waited for: the
