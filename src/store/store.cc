@@ -477,11 +477,14 @@ void Store::StartDamageCheck() {
   }
 }
 
+void Store::StartPendingCheck() {
+  if (!check_pending_) return;
+  check_pending_ = false;
+  StartDamageCheck();
+}
+
 void Store::StartBackground() {
-  if (check_pending_) {
-    check_pending_ = false;
-    StartDamageCheck();
-  }
+  StartPendingCheck();
   if (build_pending_) {
     build_pending_ = false;
     // A draw that came first has built it already; inside a transaction
@@ -495,10 +498,7 @@ void Store::StartBackground() {
 
 void Store::AwaitCheck(Hold hold) {
   // A write before StartBackground: the check starts now, as at opening.
-  if (check_pending_) {
-    check_pending_ = false;
-    StartDamageCheck();
-  }
+  StartPendingCheck();
   sqlite3* handle = db().getHandle();
   NoteHeldGone();
   if (check_ && !damaged_) {
@@ -547,10 +547,19 @@ bool Store::Settle(bool wait) {
   return found;
 }
 
+void Store::StopHolding() {
+  held_ = false;
+  Quietly(db().getHandle(), "PRAGMA cache_spill = ON");
+}
+
+void Store::HeldUndone() {
+  ForgetIndex();
+  picture_table_ = false;
+}
+
 void Store::EndHeld(bool commit) {
   sqlite3* handle = db().getHandle();
-  held_ = false;
-  Quietly(handle, "PRAGMA cache_spill = ON");
+  StopHolding();
   if (sqlite3_get_autocommit(handle)) return;
   if (commit) {
     try {
@@ -564,21 +573,18 @@ void Store::EndHeld(bool commit) {
     held_lost_ = FailureOf(SQLite::Exception(handle, code));
   }
   Quietly(handle, "ROLLBACK");
-  ForgetIndex();
-  picture_table_ = false;
+  HeldUndone();
 }
 
 void Store::NoteHeldGone() {
   sqlite3* handle = db().getHandle();
   if (!held_ || !sqlite3_get_autocommit(handle)) return;
-  held_ = false;
+  StopHolding();
   // A lock that the first write could not take undid nothing.
   if (sqlite3_total_changes64(handle) > held_from_changes_) {
     held_lost_ = last_failure_;
   }
-  Quietly(handle, "PRAGMA cache_spill = ON");
-  ForgetIndex();
-  picture_table_ = false;
+  HeldUndone();
 }
 
 std::optional<Failure> Store::TakeHeldWritesLost() {

@@ -360,11 +360,15 @@ class Store {
   // Never inside a transaction's body.
   bool Settle(bool wait);
   void EndHeld(bool commit);
+  void StopHolding();
+  // What the held writes put in the index and the tables' flags is gone.
+  void HeldUndone();
   // A failed statement may have made SQLite undo the held transaction: the
   // writes it held are lost, for the reason last_failure_ gives.
   void NoteHeldGone();
   void MarkDamaged();
   void StartDamageCheck();
+  void StartPendingCheck();
   // The index may hold rows that a failed write took away.
   void ForgetIndex();
 
